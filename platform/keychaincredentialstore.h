@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/credentialstore.h"
+
+#include <QHash>
+
+namespace brellow {
+
+// The platform's protected storage through QtKeychain, never with a plain-text fallback. Where the
+// device offers none (no secret service running), a written secret is kept in memory for this run
+// only, so the broker stays signed in until the app ends but nothing lands on disk.
+class KeychainCredentialStore final : public CredentialStore
+{
+public:
+    explicit KeychainCredentialStore(QString service);
+
+    void read(const QString& key, ReadDone done) override;
+    void write(const QString& key, const QString& secret, WriteDone done = {}) override;
+    void remove(const QString& key, WriteDone done = {}) override;
+
+private:
+    QString m_service;
+    QHash<QString, QString> m_runOnly;  // secrets the keychain refused to keep
+};
+
+}  // namespace brellow

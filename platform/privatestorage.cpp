@@ -1,0 +1,71 @@
+#include "platform/privatestorage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace brellow {
+
+PrivateStorage::PrivateStorage(QString folder) : m_folder(std::move(folder))
+{
+    QDir().mkpath(m_folder);
+}
+
+bool PrivateStorage::isPlainName(const QString& name)
+{
+    return !name.isEmpty() && !name.startsWith(u'.') && !name.contains(u'/') && !name.contains(u'\\')
+           && !name.contains(QChar(0));
+}
+
+QString PrivateStorage::pathOf(const QString& name) const
+{
+    return isPlainName(name) ? m_folder + u'/' + name : QString();
+}
+
+bool PrivateStorage::write(const QString& name, const QByteArray& bytes)
+{
+    const QString path = pathOf(name);
+    if (path.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+std::optional<QByteArray> PrivateStorage::read(const QString& name) const
+{
+    const QString path = pathOf(name);
+    if (path.isEmpty())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+bool PrivateStorage::remove(const QString& name)
+{
+    const QString path = pathOf(name);
+    return !path.isEmpty() && QFile::remove(path);
+}
+
+bool PrivateStorage::exists(const QString& name) const
+{
+    const QString path = pathOf(name);
+    return !path.isEmpty() && QFile::exists(path);
+}
+
+QImage PrivateStorage::loadImage(const QString& name) const
+{
+    const QString path = pathOf(name);
+    if (path.isEmpty())
+        return {};
+    return QImage(path);
+}
+
+}  // namespace brellow

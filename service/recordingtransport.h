@@ -1,0 +1,45 @@
+#pragma once
+#include "service/transport.h"
+
+#include <QPointer>
+#include <vector>
+
+namespace brellow {
+
+// Test double: records every request; the test completes or fails each one when it likes.
+class RecordingTransport final : public Transport
+{
+public:
+    struct Sent
+    {
+        Request request;
+        QPointer<PendingReply> reply;
+    };
+
+    PendingReply* send(const Request& request) override
+    {
+        auto* reply = new PendingReply;
+        m_sent.push_back({request, reply});
+        return reply;
+    }
+
+    const std::vector<Sent>& sent() const { return m_sent; }
+    std::size_t count() const { return m_sent.size(); }
+    const Request& request(std::size_t i) const { return m_sent.at(i).request; }
+    void complete(std::size_t i, const QByteArray& body = {})
+    {
+        if (auto r = m_sent.at(i).reply)
+            r->complete(body);
+    }
+    void fail(std::size_t i, const QString& reason = QStringLiteral("network error"))
+    {
+        if (auto r = m_sent.at(i).reply)
+            r->fail(reason);
+    }
+    void clear() { m_sent.clear(); }
+
+private:
+    std::vector<Sent> m_sent;
+};
+
+}  // namespace brellow

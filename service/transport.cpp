@@ -1,0 +1,23 @@
+#include "service/transport.h"
+
+namespace brellow {
+
+void PendingReply::complete(const QByteArray& body)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    emit completed(body);
+    deleteLater();
+}
+
+void PendingReply::fail(const QString& reason)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    emit failed(reason);
+    deleteLater();
+}
+
+}  // namespace brellow

@@ -1,0 +1,69 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+namespace brellow {
+
+// Named text values of a form, in the order they are sent.
+using FormFields = QList<QPair<QString, QString>>;
+
+// The file part of a multipart upload.
+struct FilePart
+{
+    QString fieldName = QStringLiteral("Filedata");
+    QString fileName;
+    QByteArray content;
+    QByteArray contentType = "application/octet-stream";
+};
+
+// One HTTP request as the app sends it. Either a plain body (empty for GET, a URL-encoded form
+// for POST) or a multipart form of fields plus one file.
+struct Request
+{
+    enum class Method { Get, Post };
+    Method method = Method::Get;
+    QUrl url;
+    QByteArray body;
+    QByteArray contentType;
+    FormFields multipartFields;
+    std::optional<FilePart> file;
+
+    bool isMultipart() const { return file.has_value(); }
+};
+
+// A request under way. It ends by exactly one of completed (with the whole reply body) or failed
+// (network error or error status), and deletes itself after that signal has been handled.
+class PendingReply : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Called by transports; each acts only once, the first of them wins.
+    void complete(const QByteArray& body);
+    void fail(const QString& reason);
+    bool isFinished() const { return m_finished; }
+
+signals:
+    void completed(const QByteArray& body);
+    void failed(const QString& reason);
+
+private:
+    bool m_finished = false;
+};
+
+// Sends requests. The app uses the network; tests use a double that records each request and
+// lets the test complete or fail it, in any order.
+class Transport
+{
+public:
+    virtual ~Transport() = default;
+    virtual PendingReply* send(const Request& request) = 0;
+};
+
+}  // namespace brellow
