@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QTimer>
+#include <algorithm>
+#include <limits>
 
 namespace brellow {
 
@@ -41,7 +43,7 @@ Clock::CallbackId EventLoopClock::callAfter(qint64 delayMs, std::function<void()
         fn();
     });
     m_timers.emplace(id, timer);
-    timer->start(int(qBound<qint64>(0, delayMs, std::numeric_limits<int>::max())));
+    timer->start(int(std::clamp<qint64>(delayMs, 0, std::numeric_limits<int>::max())));
     return id;
 }
 
