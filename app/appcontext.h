@@ -1,0 +1,80 @@
+#pragma once
+#include "platform/frameticker.h"
+#include "platform/glides.h"
+#include "service/serviceclient.h"
+#include "store/settingspublisher.h"
+#include "store/storedatabase.h"
+#include "store/stores.h"
+
+#include <QStringList>
+#include <QUrl>
+
+namespace brellow {
+
+class Clock;
+class CredentialStore;
+class ExitRequest;
+class MailLink;
+class PrivateStorage;
+class Transport;
+
+// The devices the app runs on: real ones in the app, doubles in tests.
+struct Devices
+{
+    Clock& clock;
+    PrivateStorage& storage;
+    Transport& transport;
+    CredentialStore& credentials;
+    MailLink& mail;
+    ExitRequest& exit;
+};
+
+// Where the shop service lives; the build settings in the app, a test server in tests.
+struct ServiceAddresses
+{
+    QUrl baseUrl;
+    QUrl secondaryUploadUrl;
+};
+
+// Everything that exists once per application run and outlives the screens: the devices, the
+// stores, the service client, the settings publisher and the values screens hand on to each
+// other. Each test builds a fresh one; nothing of this is static.
+class AppContext
+{
+public:
+    // Names under which the administrator's typed credentials live in the credential storage.
+    static inline const QString adminUserKey = QStringLiteral("adminUser");
+    static inline const QString adminPassKey = QStringLiteral("adminPass");
+
+    AppContext(const Devices& devices, const ServiceAddresses& service);
+
+    Clock& clock() const { return m_devices.clock; }
+    PrivateStorage& storage() const { return m_devices.storage; }
+    CredentialStore& credentials() const { return m_devices.credentials; }
+    MailLink& mail() const { return m_devices.mail; }
+    ExitRequest& exit() const { return m_devices.exit; }
+    FrameTicker& frames() { return m_frames; }
+    Glides& glides() { return m_glides; }
+    StoreDatabase& database() { return m_database; }
+    Stores& stores() { return m_stores; }
+    ServiceClient& service() { return m_service; }
+    SettingsPublisher& settingsPublisher() { return m_publisher; }
+
+    // Reads the administrator credentials kept at an earlier login, so that settings uploads
+    // can prove them to the service. Answers may arrive after the call.
+    void loadAdminCredentials();
+
+    // The paper catalogue's list as the screens see it.
+    QStringList paperArray;
+
+private:
+    Devices m_devices;
+    FrameTicker m_frames;
+    Glides m_glides;
+    StoreDatabase m_database;
+    Stores m_stores;
+    ServiceClient m_service;
+    SettingsPublisher m_publisher;
+};
+
+}  // namespace brellow
