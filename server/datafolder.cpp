@@ -1,0 +1,173 @@
+#include "datafolder.h"
+
+#include "defaultsettings.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace brellow::server {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void failWith(const std::string &what, const fs::path &path)
+{
+    throw fs::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
+}
+
+// A file with the content, written and flushed to disk under a temporary name in the target's
+// folder, so that it can be moved into place in one step.
+class TemporaryFile
+{
+public:
+    TemporaryFile(const fs::path &folder, std::string_view content)
+    {
+        std::string pattern = (folder / ".incoming-XXXXXX").string();
+        const int fd = mkstemp(pattern.data());
+        if (fd < 0)
+            failWith("cannot create a file", folder);
+        m_path = pattern;
+        // Served files; mkstemp makes them private to the owner.
+        ::fchmod(fd, 0644);
+        std::size_t written = 0;
+        while (written < content.size()) {
+            const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ::close(fd);
+                failWith("cannot write", m_path);
+            }
+            written += static_cast<std::size_t>(n);
+        }
+        if (::fsync(fd) != 0 || ::close(fd) != 0)
+            failWith("cannot write", m_path);
+    }
+    ~TemporaryFile()
+    {
+        if (!m_path.empty())
+            ::unlink(m_path.c_str());
+    }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    // Replaces whatever is at the target.
+    void replace(const fs::path &target)
+    {
+        if (::rename(m_path.c_str(), target.c_str()) != 0)
+            failWith("cannot store", target);
+        m_path.clear();
+    }
+
+    // Puts the file at the target only if there is none; false when there is one already.
+    bool placeNew(const fs::path &target)
+    {
+        if (::link(m_path.c_str(), target.c_str()) != 0) {
+            if (errno == EEXIST)
+                return false;
+            failWith("cannot store", target);
+        }
+        return true;  // the temporary name goes in the destructor
+    }
+
+private:
+    fs::path m_path;
+};
+
+std::optional<std::string> readWholeFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return content;
+}
+
+}  // namespace
+
+DataFolder::DataFolder(fs::path root) : m_root(std::move(root)) {}
+
+void DataFolder::prepare() const
+{
+    if (!fs::exists(m_root)) {
+        fs::create_directories(m_root);
+        // The database holds the administrator's password hash.
+        fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::replace);
+    }
+    for (UploadArea area : {UploadArea::Primary, UploadArea::Mirror})
+        fs::create_directories(areaRoot(area));
+    const fs::path settingsFolder = areaRoot(UploadArea::Primary) / "settings";
+    fs::create_directories(settingsFolder);
+    const fs::path settings = settingsFolder / "settings.xml";
+    if (!fs::exists(settings)) {
+        TemporaryFile defaults(settingsFolder, defaultSettingsFile());
+        defaults.placeNew(settings);
+    }
+}
+
+fs::path DataFolder::databaseFile() const
+{
+    return m_root / "brellow.sqlite";
+}
+
+fs::path DataFolder::areaRoot(UploadArea area) const
+{
+    return m_root / (area == UploadArea::Primary ? "files" : "mirror");
+}
+
+std::optional<fs::path> DataFolder::logoPath(UploadArea area, std::string_view folder,
+                                             std::string_view fileName) const
+{
+    if (!isIdentifier(folder) || !isLogoFileName(fileName))
+        return std::nullopt;
+    return areaRoot(area) / fs::path(folder) / fs::path(fileName);
+}
+
+std::optional<std::string> DataFolder::readSettings(UploadArea area) const
+{
+    return readWholeFile(areaRoot(area) / "settings" / "settings.xml");
+}
+
+std::optional<std::string> DataFolder::readLogo(UploadArea area, std::string_view folder,
+                                                std::string_view fileName) const
+{
+    const auto path = logoPath(area, folder, fileName);
+    return path ? readWholeFile(*path) : std::nullopt;
+}
+
+DataFolder::StoreResult DataFolder::store(UploadArea area, const UploadVerdict &verdict,
+                                          std::string_view content) const
+{
+    switch (verdict.kind) {
+    case UploadKind::Settings: {
+        const fs::path folder = areaRoot(area) / "settings";
+        fs::create_directories(folder);
+        TemporaryFile file(folder, content);
+        file.replace(folder / "settings.xml");
+        return StoreResult::Stored;
+    }
+    case UploadKind::Logo: {
+        const auto path = logoPath(area, verdict.folder, verdict.fileName);
+        if (!path)
+            break;
+        fs::create_directories(path->parent_path());
+        // Checked first so that a repeated upload writes nothing at all.
+        if (fs::exists(*path))
+            return StoreResult::AlreadyExists;
+        TemporaryFile file(path->parent_path(), content);
+        return file.placeNew(*path) ? StoreResult::Stored : StoreResult::AlreadyExists;
+    }
+    case UploadKind::None: break;
+    }
+    throw std::logic_error("store called for an upload that was not allowed");
+}
+
+}  // namespace brellow::server
