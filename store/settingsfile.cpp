@@ -1,0 +1,175 @@
+#include "store/settingsfile.h"
+
+#include "core/numbertext.h"
+#include "store/storedatabase.h"
+#include "store/stores.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <array>
+
+namespace brellow {
+
+namespace {
+
+struct Carried
+{
+    const char16_t* section;
+    const char16_t* store;
+};
+
+// The writer's order of sections, and which store each one carries.
+constexpr std::array<Carried, 5> writtenSections{{
+    {u"priceBreaks", u"pricebreaks"},
+    {u"advancedPricing", u"advancedPricing"},
+    {u"bookletsettings", u"bookletsettings"},
+    {u"additionaloperations", u"myadditionaloperations"},
+    {u"paper", u"paperpage1"},
+}};
+
+// The reader's orders: stores cleared, then sections installed.
+constexpr std::array<const char16_t*, 5> clearedStores{
+    u"myadditionaloperations", u"paperpage1", u"pricebreaks", u"advancedPricing", u"bookletsettings"};
+constexpr std::array<Carried, 5> installedSections{{
+    {u"additionaloperations", u"myadditionaloperations"},
+    {u"paper", u"paperpage1"},
+    {u"priceBreaks", u"pricebreaks"},
+    {u"advancedPricing", u"advancedPricing"},
+    {u"bookletsettings", u"bookletsettings"},
+}};
+
+const QString paperListKey = QStringLiteral("paperArray");
+
+QString q(const char16_t* text) { return QString::fromUtf16(text); }
+
+// The stream writer leaves a carriage return raw, which any reader turns into a line feed;
+// as a character reference it survives.
+void writeText(QXmlStreamWriter& xml, const QString& text)
+{
+    qsizetype from = 0;
+    for (qsizetype i = text.indexOf(u'\r'); i >= 0; i = text.indexOf(u'\r', from)) {
+        xml.writeCharacters(text.mid(from, i - from));
+        xml.writeEntityReference(QStringLiteral("#13"));
+        from = i + 1;
+    }
+    xml.writeCharacters(text.mid(from));
+}
+
+}  // namespace
+
+const SettingsDocument::Section* SettingsDocument::section(QStringView name) const
+{
+    for (const Section& s : sections) {
+        if (s.name == name)
+            return &s;
+    }
+    return nullptr;
+}
+
+std::optional<SettingsDocument> parseSettingsFile(const QByteArray& bytes)
+{
+    if (bytes.size() > maxSettingsFileBytes)
+        return std::nullopt;
+    SettingsDocument document;
+    if (bytes.isEmpty())
+        return document;
+
+    // The file is read as UTF-8 whatever its declaration says.
+    QXmlStreamReader xml(QString::fromUtf8(bytes));
+    int depth = 0;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
+            // Declarations are how entity bombs and outside references get in; the real file has none.
+            return std::nullopt;
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            if (depth == 2) {
+                document.sections.append({xml.name().toString(), {}});
+            } else if (depth == 3) {
+                // Reads up to and including the child's end tag.
+                const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (xml.hasError())
+                    return std::nullopt;
+                document.sections.last().texts.append(text);
+                --depth;
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    if (xml.hasError())
+        return std::nullopt;
+    return document;
+}
+
+std::optional<QStringList> installSettings(const SettingsDocument& document, Stores& stores)
+{
+    StoreDatabase::Group group(stores.database());
+    for (const char16_t* name : clearedStores)
+        stores.open(q(name)).clear();
+
+    std::optional<QStringList> paperList;
+    for (const Carried& carried : installedSections) {
+        const SettingsDocument::Section* section = document.section(q(carried.section));
+        if (!section)
+            continue;
+        Store store = stores.open(q(carried.store));
+        const bool isPaper = store.name() == u"paperpage1";
+        const QStringList& texts = section->texts;
+        for (qsizetype i = 0; i < texts.size(); i += 2) {
+            store.set(texts[i], i + 1 < texts.size() ? texts[i + 1] : QStringLiteral(""));
+            if (!isPaper)
+                continue;
+            // The catalogue list travels as one text; once split it stays a list.
+            if (const auto* text = std::get_if<QString>(store.find(paperListKey))) {
+                QStringList list = text->split(u',');
+                store.set(paperListKey, list);
+            }
+        }
+        if (isPaper) {
+            if (const auto* list = std::get_if<QStringList>(store.find(paperListKey)))
+                paperList = *list;
+        }
+    }
+    return paperList;
+}
+
+QByteArray buildSettingsFile(Stores& stores)
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(2);
+    xml.writeStartElement(QStringLiteral("settings"));
+    for (const Carried& carried : writtenSections) {
+        xml.writeStartElement(q(carried.section));
+        const Store store = stores.open(q(carried.store));
+        int n = 0;
+        for (const QString& key : store.keys()) {
+            if (key.isEmpty())
+                continue;
+            const QString index = QString::number(n++);
+            xml.writeStartElement(QStringLiteral("name") + index);
+            writeText(xml, key);
+            xml.writeEndElement();
+            xml.writeStartElement(QStringLiteral("data") + index);
+            writeText(xml, toText(*store.find(key)));
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    // Without a declaration the writer still opens with a line break.
+    if (out.startsWith('\n'))
+        out.remove(0, 1);
+    return out;
+}
+
+}  // namespace brellow

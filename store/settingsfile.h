@@ -1,0 +1,52 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace brellow {
+
+class Stores;
+
+// The shop's pricing settings as one file: five sections, one per carried store, each a run of
+// name<n>/data<n> pairs.
+inline const QString settingsFileName = QStringLiteral("settings.xml");
+
+// Larger replies are refused unread; the real file is a few kilobytes.
+inline constexpr qsizetype maxSettingsFileBytes = 4 * 1024 * 1024;
+
+// A parsed settings file: the root's child elements (sections) in document order, each with the
+// texts of its own child elements in document order. Names of the children are not kept: the
+// reader pairs them by position.
+struct SettingsDocument
+{
+    struct Section
+    {
+        QString name;
+        QStringList texts;
+    };
+    QList<Section> sections;
+
+    // Sections are found by name; when a name occurs twice the first one counts.
+    const Section* section(QStringView name) const;
+};
+
+// nullopt (install nothing) for text that is not well-formed XML, larger than
+// maxSettingsFileBytes, or carrying a DTD (refused before any entity is expanded). Zero bytes
+// are an empty document. The root's name is not examined, as the section children's are not: a
+// document with another root simply has none of the five sections.
+std::optional<SettingsDocument> parseSettingsFile(const QByteArray& bytes);
+
+// Clears the five carried stores and fills them from the document's sections, as texts, in one
+// transaction: a process ended half way leaves the previous stores whole. The paper list
+// paperArray is installed as a list of texts split on ","; it is returned when the document
+// carried one.
+std::optional<QStringList> installSettings(const SettingsDocument& document, Stores& stores);
+
+// The file built from the five carried stores: root settings, sections in a fixed order, keys
+// in each store's enumeration order with the empty key left out, values as text. Indented by
+// two spaces, UTF-8, no XML declaration.
+QByteArray buildSettingsFile(Stores& stores);
+
+}  // namespace brellow
