@@ -1,4 +1,5 @@
 import QtQuick
+import Brellow.Ui
 
 // Shown from launch until the start screen takes over: the brand, and a press sheet filling with
 // pieces while the shop's settings arrive.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Brellow.Ui
 
 // The app's window: a 1024 x 768 landscape stage, scaled to fit whatever window it gets.
 Window {

@@ -1,4 +1,4 @@
-#include "app/appcontext.h"
+#include "ui/appcontext.h"
 #include "platform/eventloopclock.h"
 #include "platform/exitrequest.h"
 #include "platform/keychaincredentialstore.h"
@@ -6,8 +6,6 @@
 #include "platform/privatestorage.h"
 #include "service/qttransport.h"
 #include "store/settingsfile.h"
-
-#include <buildsettings.h>
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -17,6 +15,7 @@
 #include <QTimer>
 
 Q_IMPORT_QML_PLUGIN(Brellow_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
 
 int main(int argc, char* argv[])
 {
@@ -40,9 +39,7 @@ int main(int argc, char* argv[])
     KeychainCredentialStore credentials(QStringLiteral("Brellow Fennix"));
     DesktopMailLink mail;
     ApplicationExit exit;
-    AppContext context(Devices{clock, storage, transport, credentials, mail, exit},
-                       ServiceAddresses{QUrl(QString::fromUtf8(build::serviceBaseUrl)),
-                                        QUrl(QString::fromUtf8(build::secondaryUploadUrl))});
+    AppContext context(Devices{clock, storage, transport, credentials, mail, exit}, Configuration::fromBuild());
     context.loadAdminCredentials();
 
     // Until the start-up sequence is in place: fetch the shop's settings and install them.
@@ -55,6 +52,7 @@ int main(int argc, char* argv[])
     });
 
     QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));  // where the app's static QML modules live
     engine.load(QUrl(QStringLiteral("qrc:/Brellow/App/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(Brellow_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
 
 class AppViews : public QObject
 {
@@ -18,6 +19,7 @@ private slots:
 void AppViews::mainWindowShowsTheLoadingStage()
 {
     QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));  // where the app's static QML modules live
     QStringList warnings;
     QObject::connect(&engine, &QQmlApplicationEngine::warnings, [&](const QList<QQmlError>& list) {
         for (const auto& w : list)

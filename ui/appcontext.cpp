@@ -1,19 +1,32 @@
-#include "app/appcontext.h"
+#include "ui/appcontext.h"
 
 #include "platform/credentialstore.h"
 #include "platform/privatestorage.h"
+
+#include <buildsettings.h>
 
 #include <memory>
 
 namespace brellow {
 
-AppContext::AppContext(const Devices& devices, const ServiceAddresses& service)
+Configuration Configuration::fromBuild()
+{
+    return Configuration{QUrl(QString::fromUtf8(build::serviceBaseUrl)),
+                         QUrl(QString::fromUtf8(build::secondaryUploadUrl)),
+                         QString::fromUtf8(build::supportAddress),
+                         QString::fromUtf8(build::estimatingAddress),
+                         QString::fromUtf8(build::adminUser),
+                         QString::fromUtf8(build::adminPassword)};
+}
+
+AppContext::AppContext(const Devices& devices, const Configuration& configuration)
     : m_devices(devices),
+      m_configuration(configuration),
       m_frames(devices.clock),
       m_glides(m_frames),
       m_database(devices.storage.pathOf(QStringLiteral("stores.sqlite"))),
       m_stores(m_database),
-      m_service(devices.transport, devices.clock, service.baseUrl, service.secondaryUploadUrl),
+      m_service(devices.transport, devices.clock, configuration.serviceBaseUrl, configuration.secondaryUploadUrl),
       m_publisher(m_stores, devices.storage, m_service)
 {
 }

@@ -29,11 +29,17 @@ struct Devices
     ExitRequest& exit;
 };
 
-// Where the shop service lives; the build settings in the app, a test server in tests.
-struct ServiceAddresses
+// The settings of the application build (cmake/BuildSettings.cmake); tests make their own.
+struct Configuration
 {
-    QUrl baseUrl;
+    QUrl serviceBaseUrl;
     QUrl secondaryUploadUrl;
+    QString supportAddress;
+    QString estimatingAddress;
+    QString adminUser;
+    QString adminPassword;
+
+    static Configuration fromBuild();
 };
 
 // Everything that exists once per application run and outlives the screens: the devices, the
@@ -46,7 +52,9 @@ public:
     static inline const QString adminUserKey = QStringLiteral("adminUser");
     static inline const QString adminPassKey = QStringLiteral("adminPass");
 
-    AppContext(const Devices& devices, const ServiceAddresses& service);
+    AppContext(const Devices& devices, const Configuration& configuration);
+
+    const Configuration& configuration() const { return m_configuration; }
 
     Clock& clock() const { return m_devices.clock; }
     PrivateStorage& storage() const { return m_devices.storage; }
@@ -69,6 +77,7 @@ public:
 
 private:
     Devices m_devices;
+    Configuration m_configuration;
     FrameTicker m_frames;
     Glides m_glides;
     StoreDatabase m_database;
