@@ -6,6 +6,7 @@
 #include "store/storedatabase.h"
 #include "store/stores.h"
 
+#include <QImage>
 #include <QStringList>
 #include <QUrl>
 
@@ -74,6 +75,9 @@ public:
 
     // The paper catalogue's list as the screens see it.
     QStringList paperArray;
+    // The shared custom-logo image that small badges copy, and the large badge's image.
+    QImage customLogo;
+    QImage largeLogoImage;
 
 private:
     Devices m_devices;

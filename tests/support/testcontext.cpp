@@ -1,0 +1,30 @@
+#include "support/testcontext.h"
+
+namespace brellow::test {
+
+Configuration testConfiguration()
+{
+    return Configuration{QUrl(QStringLiteral("http://127.0.0.1:8710/")),
+                         QUrl(QStringLiteral("http://127.0.0.1:8710/mirror/upload.php")),
+                         QStringLiteral("support@shop.invalid"),
+                         QStringLiteral("estimating@shop.invalid"),
+                         QStringLiteral("shopadmin"),
+                         QStringLiteral("Test-Only-Pa55")};
+}
+
+TestContext::TestContext(Configuration configuration)
+    : storage(folder.path() + QStringLiteral("/private")), m_configuration(std::move(configuration))
+{
+    reopen();
+}
+
+TestContext::~TestContext() = default;
+
+void TestContext::reopen()
+{
+    m_context.reset();
+    m_context = std::make_unique<AppContext>(Devices{clock, storage, transport, credentials, mail, exit},
+                                             m_configuration);
+}
+
+}  // namespace brellow::test

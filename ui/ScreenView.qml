@@ -1,0 +1,20 @@
+import QtQuick
+
+// Shows one screen: its artwork bound to it, and above it its pop-ups in the order they came.
+Item {
+    id: view
+    required property var screen
+
+    Loader {
+        anchors.fill: parent
+        Component.onCompleted: setSource(view.screen.view, { screen: view.screen })
+    }
+    Repeater {
+        model: view.screen ? view.screen.popups : []
+        delegate: Loader {
+            required property var modelData
+            anchors.fill: parent
+            Component.onCompleted: setSource(Qt.resolvedUrl("ScreenView.qml"), { screen: modelData })
+        }
+    }
+}

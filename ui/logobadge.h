@@ -1,0 +1,92 @@
+#pragma once
+#include <QImage>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace brellow {
+
+class AppContext;
+class Control;
+
+// The small logo badge: the brand artwork `logo`, or in its place, while the custom-logo switch
+// is on, a copy of the shared custom-logo image scaled to the artwork's bounds. It holds at most
+// one image however often it is checked.
+class logoMC : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Badges belong to their screen")
+    Q_PROPERTY(qreal artworkOpacity READ artworkOpacity NOTIFY changed)
+    Q_PROPERTY(bool holderShown READ holderShown NOTIFY changed)
+    Q_PROPERTY(QImage image READ image NOTIFY changed)
+
+public:
+    explicit logoMC(AppContext& context, QObject* parent = nullptr);
+
+    Q_INVOKABLE void checkLogo();
+
+    qreal artworkOpacity() const { return m_artworkOpacity; }
+    bool holderShown() const { return m_holderShown; }
+    const QImage& image() const { return m_image; }
+    // Images the badge holds: 0 or 1.
+    int imageCount() const { return m_holderShown && !m_image.isNull() ? 1 : 0; }
+
+signals:
+    void changed();
+
+protected:
+    logoMC(AppContext& context, bool large, QObject* parent);
+
+private:
+    AppContext& m_context;
+    bool m_large;
+    qreal m_artworkOpacity = 1;
+    bool m_holderShown = false;
+    QImage m_image;
+};
+
+// The large badge of the e-mail and logo settings: the same rule with the artwork `logo2` and
+// the class-wide large image.
+class logoMC2 : public logoMC
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Badges belong to their screen")
+public:
+    explicit logoMC2(AppContext& context, QObject* parent = nullptr) : logoMC(context, true, parent) {}
+};
+
+// The custom-logo slot that a screen applies once when it is built: with the custom-logo switch
+// on, the screen's badge is hidden and the broker's logo file is shown in the slot rectangle
+// instead (or nothing, when the file cannot be read). It does not follow later switches.
+class CustomLogoSlot : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Slots belong to their screen")
+    Q_PROPERTY(QImage image READ image NOTIFY changed)
+    Q_PROPERTY(bool filled READ filled NOTIFY changed)
+
+public:
+    // The slot rectangle, in stage units.
+    static constexpr qreal slotX = 18, slotY = 3, slotWidth = 147, slotHeight = 84;
+
+    explicit CustomLogoSlot(QObject* parent = nullptr) : QObject(parent) {}
+    void apply(AppContext& context, Control& badge);
+
+    const QImage& image() const { return m_image; }
+    bool filled() const { return !m_image.isNull(); }
+
+signals:
+    void changed();
+
+private:
+    QImage m_image;
+};
+
+// The name of the broker's logo file for the current `currentLogoID`.
+QString customLogoFileName(AppContext& context);
+// True while the custom logo is switched on (`customLogoSwitch` is "true").
+bool customLogoSwitchedOn(AppContext& context);
+
+}  // namespace brellow
