@@ -59,6 +59,20 @@ CREATE TABLE IF NOT EXISTS administrator (
   user TEXT NOT NULL,
   password_hash TEXT NOT NULL
 );
+CREATE TABLE IF NOT EXISTS accounts (
+  email_key TEXT PRIMARY KEY,
+  email TEXT NOT NULL,
+  name TEXT NOT NULL,
+  company TEXT NOT NULL,
+  address TEXT NOT NULL,
+  city TEXT NOT NULL,
+  state TEXT NOT NULL,
+  zip TEXT NOT NULL,
+  phone TEXT NOT NULL,
+  country TEXT NOT NULL,
+  password_hash TEXT NOT NULL,
+  registered_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))
+);
 CREATE TABLE IF NOT EXISTS install_log (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   logged_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))
@@ -124,6 +138,53 @@ std::optional<Administrator> Database::administrator()
     if (!statement.step())
         return std::nullopt;
     return Administrator{statement.text(0), statement.text(1)};
+}
+
+bool Database::addAccount(const Account &account)
+{
+    std::lock_guard lock(m_mutex);
+    // One statement, so two registrations of one address cannot both succeed.
+    Statement statement(m_db, "INSERT INTO accounts (email_key, email, name, company, address, "
+                              "city, state, zip, phone, country, password_hash) "
+                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) "
+                              "ON CONFLICT (email_key) DO NOTHING RETURNING email_key");
+    statement.bind(1, accountKey(account.email));
+    statement.bind(2, account.email);
+    statement.bind(3, account.name);
+    statement.bind(4, account.company);
+    statement.bind(5, account.address);
+    statement.bind(6, account.city);
+    statement.bind(7, account.state);
+    statement.bind(8, account.zip);
+    statement.bind(9, account.phone);
+    statement.bind(10, account.country);
+    statement.bind(11, account.passwordHash);
+    const bool added = statement.step();
+    while (statement.step()) {
+    }
+    return added;
+}
+
+std::optional<Account> Database::account(std::string_view email)
+{
+    std::lock_guard lock(m_mutex);
+    Statement statement(m_db, "SELECT email, name, company, address, city, state, zip, phone, "
+                              "country, password_hash FROM accounts WHERE email_key = ?1");
+    statement.bind(1, accountKey(email));
+    if (!statement.step())
+        return std::nullopt;
+    Account found;
+    found.email = statement.text(0);
+    found.name = statement.text(1);
+    found.company = statement.text(2);
+    found.address = statement.text(3);
+    found.city = statement.text(4);
+    found.state = statement.text(5);
+    found.zip = statement.text(6);
+    found.phone = statement.text(7);
+    found.country = statement.text(8);
+    found.passwordHash = statement.text(9);
+    return found;
 }
 
 long long Database::logInstall()

@@ -1,4 +1,5 @@
 #pragma once
+#include "accounts.h"
 #include "uploadrules.h"
 
 #include <filesystem>
@@ -6,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 struct sqlite3;
 
@@ -24,7 +26,8 @@ struct Notice
     std::string body;
 };
 
-// The service's own records: the administrator, the install log and the notices. The HTTP
+// The service's own records: the administrator, the brokers' accounts, the install log and the
+// notices. The HTTP
 // server calls in from several threads, so every call holds the one connection's lock. Other
 // processes (set-admin, publish-notice) may write at the same time; SQLite's busy wait covers that.
 // Failures throw DatabaseError.
@@ -39,6 +42,12 @@ public:
     // There is one administrator; setting one replaces the previous.
     void setAdministrator(const Administrator &admin);
     std::optional<Administrator> administrator();
+
+    // Adds the account under accountKey(account.email); false, and nothing changed, when that
+    // key has an account already.
+    bool addAccount(const Account &account);
+    // The account whose key is accountKey(email).
+    std::optional<Account> account(std::string_view email);
 
     // Records one install and returns how many there have been.
     long long logInstall();

@@ -12,7 +12,7 @@ namespace brellow::server {
 enum class UploadArea { Primary, Mirror };
 
 // The service's data folder:
-//   brellow.sqlite              administrator, install log, notices
+//   brellow.sqlite              administrator, accounts, install log, notices
 //   files/settings/settings.xml the shop's settings file (starts as the defaults)
 //   files/<id>/LOGO-<id>.jpg    uploaded logos
 //   mirror/...                  the same layout, written by the secondary upload

@@ -1,5 +1,6 @@
 // brellow-server: the stand-in shop service. Serves the settings file, takes the uploads the app
-// makes, counts installs and publishes notices, all from one data folder.
+// makes, keeps the brokers' accounts, counts installs and publishes notices, all from one data
+// folder.
 #include "database.h"
 #include "datafolder.h"
 #include "passwordhash.h"

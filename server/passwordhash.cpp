@@ -23,4 +23,16 @@ bool passwordMatches(std::string_view password, const std::string &hash)
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
+std::optional<std::string> unmatchableHash()
+{
+    if (sodium_init() < 0)
+        return std::nullopt;
+    unsigned char secret[32];
+    randombytes_buf(secret, sizeof secret);
+    auto hash =
+        hashPassword(std::string_view(reinterpret_cast<const char *>(secret), sizeof secret));
+    sodium_memzero(secret, sizeof secret);
+    return hash;
+}
+
 }  // namespace brellow::server

@@ -8,6 +8,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QXmlStreamReader>
@@ -98,6 +100,37 @@ QString settingsValue(const QByteArray &xml, const QString &section, const QStri
     return reader.hasError() ? QStringLiteral("<parse error>") : QStringLiteral("<missing>");
 }
 
+// A registration as the app sends it, one field changed or added where given.
+httplib::Params registration(const std::string &email, const std::string &password,
+                             const httplib::Params &changes = {})
+{
+    httplib::Params form = {{"Name", "Ann Example"},   {"Password", password},
+                            {"Company", "Print & Co"}, {"Address", "1 Main St"},
+                            {"City", "Springfield"},   {"State", "IL"},
+                            {"Zip", "62701"},          {"Phone", "+1 555 0100"},
+                            {"Email", email},          {"Country", "USA"}};
+    for (const auto &[name, value] : changes) {
+        form.erase(name);
+        form.emplace(name, value);
+    }
+    return form;
+}
+
+// The body of the reply to a POST of the form, or "<failed>" when no 200 reply came.
+std::string posted(const ServerProcess &server, const std::string &path,
+                   const httplib::Params &form)
+{
+    const auto res = clientFor(server)->Post(path + cacheBust, form);
+    return res && res->status == 200 ? res->body : std::string("<failed>");
+}
+
+std::string signIn(const ServerProcess &server, const std::string &email,
+                   const std::string &password)
+{
+    return posted(server, "/customerAuth.php",
+                  httplib::Params{{"emailToCheck", email}, {"passToCheck", password}});
+}
+
 // Sends raw bytes and returns the status code of the reply's first line (0 if none came).
 int rawStatus(quint16 port, const QByteArray &request)
 {
@@ -117,6 +150,7 @@ int rawStatus(quint16 port, const QByteArray &request)
 }  // namespace
 
 Q_DECLARE_METATYPE(httplib::MultipartFormDataItems)
+Q_DECLARE_METATYPE(httplib::Params)
 
 class ServerHttp : public QObject
 {
@@ -132,12 +166,19 @@ private slots:
     void noticePublishedAndRead();
     void badRequestsAreRefused_data();
     void badRequestsAreRefused();
+    void registeredAccountSignsIn();
+    void refusedRegistrationStoresNothing_data();
+    void refusedRegistrationStoresNothing();
+    void signInRefused_data();
+    void signInRefused();
+    void accountFormsOnly();
 
 private:
     bool startWithAdmin(ServerProcess &server);
 
     QString m_password;
     ServerProcess m_shared;  // for tests that compare its files before and after
+    ServerProcess m_accounts;  // holds one account, registered by registeredAccountSignsIn
 };
 
 bool ServerHttp::startWithAdmin(ServerProcess &server)
@@ -360,7 +401,9 @@ void ServerHttp::badRequestsAreRefused_data()
     QTest::newRow("parent folder") << "GET /settings/../brellow.sqlite" + end << 404;
     QTest::newRow("encoded parent folder") << "GET /%2e%2e/brellow.sqlite" + end << 404;
     QTest::newRow("name like the settings file") << "GET /settings/settingsAxml" + end << 404;
-    QTest::newRow("unknown script") << "GET /customerAuth.php" + end << 404;
+    QTest::newRow("unknown script") << "GET /noSuchScript.php" + end << 404;
+    QTest::newRow("sign-in by GET")
+        << "GET /customerAuth.php?emailToCheck=a&passToCheck=b" + end << 404;
     QTest::newRow("lower-case logo")
         << "GET /" + QByteArray::fromStdString(logoId).toLower() + "/LOGO-"
                + QByteArray::fromStdString(logoId).toLower() + ".jpg" + end
@@ -386,6 +429,171 @@ void ServerHttp::badRequestsAreRefused()
     const auto res = clientFor(m_shared)->Get("/settings/settings.xml");
     QVERIFY(res);
     QCOMPARE(res->status, 200);
+}
+
+namespace {
+const std::string accountEmail = "Ann@Shop.example";
+}
+
+void ServerHttp::registeredAccountSignsIn()
+{
+    QVERIFY2(m_accounts.start(), qPrintable(m_accounts.errorString()));
+    const std::string password = randomPassword().toStdString() + " +&=%ö";
+    // Characters the record must carry through its JSON: a quote, a backslash, a line break, a
+    // control character, a slash, and text beyond ASCII.
+    const std::string company = "\"Big\" Print\\Co\nLtd\x01 1/2 ö€漢";
+    const auto res = clientFor(m_accounts)->Post(
+        "/writeCompany.php" + cacheBust, registration(accountEmail, password, {{"Company", company}}));
+    QVERIFY(res);
+    QCOMPARE(res->status, 200);
+    QCOMPARE(res->body, std::string("Success"));
+
+    // The address is found however it is cased or padded; the record holds it as registered.
+    for (const std::string &typed : {accountEmail, std::string(" ann@SHOP.example\t")}) {
+        const httplib::Params form = {{"emailToCheck", typed}, {"passToCheck", password}};
+        const auto auth = clientFor(m_accounts)->Post("/customerAuth.php" + cacheBust, form);
+        QVERIFY(auth);
+        QCOMPARE(auth->status, 200);
+        QCOMPARE(QString::fromStdString(auth->get_header_value("Content-Type")),
+                 QStringLiteral("application/json"));
+        QJsonParseError error;
+        const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(auth->body),
+                                                           &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QVERIFY(json.isArray());
+        QCOMPARE(json.array().size(), 1);
+        const QStringList expected = {QString::fromStdString(accountEmail),
+                                      QString::fromStdString(company),
+                                      "1 Main St", "Springfield", "IL", "USA", "62701",
+                                      "+1 555 0100", "", "Ann Example"};
+        QCOMPARE(json.array().at(0).toString(), expected.join("---"));
+        // Text beyond ASCII is sent as UTF-8, not as escapes: the app reads the reply by
+        // removing characters, not by parsing it.
+        QVERIFY(auth->body.find("ö€漢") != std::string::npos);
+    }
+
+    // A second registration of the address, in any case, is refused and changes nothing.
+    const std::string other = randomPassword().toStdString();
+    QCOMPARE(posted(m_accounts, "/writeCompany.php", registration(" ann@shop.EXAMPLE", other)),
+             std::string("Exists"));
+    QCOMPARE(signIn(m_accounts, accountEmail, other), std::string(R"(["Error"])"));
+    QVERIFY(signIn(m_accounts, accountEmail, password) != R"(["Error"])");
+
+    // Accounts outlive the process.
+    m_accounts.stop();
+    QVERIFY2(m_accounts.start(), qPrintable(m_accounts.errorString()));
+    QVERIFY(signIn(m_accounts, accountEmail, password).starts_with("[\"Ann@Shop.example---"));
+
+    const QByteArray log = m_accounts.log();
+    QVERIFY(log.contains("POST /writeCompany.php 200"));
+    QVERIFY(log.contains("POST /customerAuth.php 200"));
+    QVERIFY(!log.contains(QByteArray::fromStdString(password)));
+    QVERIFY(!log.contains(QByteArray::fromStdString(other)));
+    QVERIFY(!log.contains("hop.example"));  // no form values at all
+}
+
+void ServerHttp::refusedRegistrationStoresNothing_data()
+{
+    QTest::addColumn<httplib::Params>("form");
+    QTest::addColumn<QString>("reply");
+
+    const std::string email = "bob@shop.example";
+    const std::string password = "bob's password";
+    QTest::newRow("address registered already") << registration(accountEmail, password) << "Exists";
+    QTest::newRow("no address") << registration("", password) << "Invalid";
+    QTest::newRow("address of spaces") << registration(" \t ", password) << "Invalid";
+    QTest::newRow("empty password") << registration(email, "") << "Invalid";
+    QTest::newRow("field separator")
+        << registration(email, password, {{"Company", "Print---Co"}}) << "Invalid";
+    QTest::newRow("field separator in the address")
+        << registration("bob---x@shop.example", password) << "Invalid";
+    QTest::newRow("record separator")
+        << registration(email, password, {{"City", "Spring~~~field"}}) << "Invalid";
+    QTest::newRow("value too long")
+        << registration(email, password, {{"Address", std::string(1001, 'a')}}) << "Invalid";
+    QTest::newRow("password too long") << registration(email, std::string(1001, 'p')) << "Invalid";
+    QTest::newRow("not UTF-8")
+        << registration(email, password, {{"Name", "Bob \xC3"}}) << "Invalid";
+    httplib::Params twice = registration(email, password);
+    twice.emplace("Email", "carol@shop.example");
+    QTest::newRow("address twice") << twice << "Invalid";
+}
+
+void ServerHttp::refusedRegistrationStoresNothing()
+{
+    QFETCH(httplib::Params, form);
+    QFETCH(QString, reply);
+    if (!m_accounts.isRunning())
+        QSKIP("needs the account of registeredAccountSignsIn");
+
+    QCOMPARE(QString::fromStdString(posted(m_accounts, "/writeCompany.php", form)), reply);
+    for (const auto &[name, value] : form)
+        if (name == "Email")
+            QCOMPARE(signIn(m_accounts, value, form.find("Password")->second),
+                     std::string(R"(["Error"])"));
+}
+
+void ServerHttp::signInRefused_data()
+{
+    QTest::addColumn<httplib::Params>("form");
+    QTest::newRow("wrong password")
+        << httplib::Params{{"emailToCheck", accountEmail}, {"passToCheck", "wrong"}};
+    QTest::newRow("unknown address")
+        << httplib::Params{{"emailToCheck", "nobody@shop.example"}, {"passToCheck", "wrong"}};
+    QTest::newRow("no password") << httplib::Params{{"emailToCheck", accountEmail}};
+    QTest::newRow("no address") << httplib::Params{{"passToCheck", "wrong"}};
+    QTest::newRow("empty form") << httplib::Params{};
+}
+
+void ServerHttp::signInRefused()
+{
+    QFETCH(httplib::Params, form);
+    if (!m_accounts.isRunning())
+        QSKIP("needs the account of registeredAccountSignsIn");
+    const auto res = clientFor(m_accounts)->Post("/customerAuth.php" + cacheBust, form);
+    QVERIFY(res);
+    QCOMPARE(res->status, 200);
+    QCOMPARE(res->body, std::string(R"(["Error"])"));
+    QCOMPARE(QString::fromStdString(res->get_header_value("Content-Type")),
+             QStringLiteral("application/json"));
+}
+
+// Company details without a password are not taken yet, and neither endpoint reads anything but
+// a URL-encoded form.
+void ServerHttp::accountFormsOnly()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    auto client = clientFor(server);
+    httplib::Params details = registration("dan@shop.example", "");
+    details.erase("Password");
+    details.erase("Name");
+    auto res = client->Post("/writeCompany.php" + cacheBust, details);
+    QVERIFY(res);
+    QCOMPARE(res->status, 400);
+
+    // Fields in the query do not count; only the body is read.
+    res = client->Post("/writeCompany.php?Password=x&Email=dan%40shop.example", details);
+    QVERIFY(res);
+    QCOMPARE(res->status, 400);
+
+    const std::string form = "emailToCheck=dan%40shop.example&passToCheck=x";
+    for (const char *type : {"text/plain", "application/json", "multipart/form-data; boundary=zz"}) {
+        for (const char *path : {"/writeCompany.php", "/customerAuth.php"}) {
+            res = client->Post(path, form, type);
+            QVERIFY(res);
+            QCOMPARE(res->status, 400);
+        }
+    }
+    // A "%" not followed by two hex digits is not an encoded form.
+    res = client->Post("/customerAuth.php", "emailToCheck=dan%4&passToCheck=x",
+                       "application/x-www-form-urlencoded");
+    QVERIFY(res);
+    QCOMPARE(res->status, 400);
+
+    // None of it made an account.
+    QCOMPARE(posted(server, "/writeCompany.php", registration("dan@shop.example", "new")),
+             std::string("Success"));
 }
 
 QTEST_GUILESS_MAIN(ServerHttp)
