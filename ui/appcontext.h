@@ -5,6 +5,7 @@
 #include "store/settingspublisher.h"
 #include "store/storedatabase.h"
 #include "store/stores.h"
+#include "ui/screenstack.h"
 
 #include <QImage>
 #include <QStringList>
@@ -68,6 +69,7 @@ public:
     Stores& stores() { return m_stores; }
     ServiceClient& service() { return m_service; }
     SettingsPublisher& settingsPublisher() { return m_publisher; }
+    ScreenStack& screens() { return m_screens; }
 
     // Reads the administrator credentials kept at an earlier login, so that settings uploads
     // can prove them to the service. Answers may arrive after the call.
@@ -88,6 +90,7 @@ private:
     Stores m_stores;
     ServiceClient m_service;
     SettingsPublisher m_publisher;
+    ScreenStack m_screens;  // last: its screens go before everything they use
 };
 
 }  // namespace brellow

@@ -14,8 +14,7 @@ class Control;
 class logoMC : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Badges belong to their screen")
+    QML_ANONYMOUS
     Q_PROPERTY(qreal artworkOpacity READ artworkOpacity NOTIFY changed)
     Q_PROPERTY(bool holderShown READ holderShown NOTIFY changed)
     Q_PROPERTY(QImage image READ image NOTIFY changed)
@@ -50,8 +49,7 @@ private:
 class logoMC2 : public logoMC
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Badges belong to their screen")
+    QML_ANONYMOUS
 public:
     explicit logoMC2(AppContext& context, QObject* parent = nullptr) : logoMC(context, true, parent) {}
 };

@@ -43,7 +43,7 @@ public:
     Q_INVOKABLE brellow::Control* control(const QString& name) const;
     // The control of that name; it must exist.
     Control& at(const QString& name) const;
-    QStringList controlNames() const;
+    Q_INVOKABLE QStringList controlNames() const;
 
     // Input as a finger delivers it. Each returns whether the event reached a handler.
     bool press(const QString& name);
@@ -88,6 +88,8 @@ public:
 signals:
     void popupsChanged();
     void left();
+    // The broker left the screen by its back (or start-over) control; its opener removes it.
+    void closeRequested();
 
 protected:
     Control& addControl(const QString& name);
