@@ -1,0 +1,16 @@
+#pragma once
+#include "ui/screen.h"
+
+namespace brellow {
+
+// The shop's notice, shown above every screen and dialog until the broker closes it. Its two
+// text areas hold simple HTML (<br> breaks lines).
+class notificationWindow : public Screen
+{
+    Q_OBJECT
+public:
+    notificationWindow(AppContext& context, const QString& heading, const QString& body,
+                       QObject* parent = nullptr);
+};
+
+}  // namespace brellow
