@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Throughput of brellow-quote: generates 100,000 job lines (flat sheets and booklets, alternating,
+# the quantity varying) and times the command on them, pinned to one core when taskset exists.
+# Usage: bench/quote-throughput.sh [path/to/brellow-quote] [lines]
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bin=${1:-$root/build/cli/brellow-quote}
+count=${2:-100000}
+[ -x "$bin" ] || { echo "no brellow-quote at $bin (give its path)" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+awk -v n="$count" 'BEGIN {
+  for (i = 0; i < n; i++) {
+    if (i % 2 == 0)
+      printf "{\"job\":\"flat\",\"flatW\":3.5,\"flatH\":2,\"FSpaperWidth\":12,\"FSpaperHeigt\":18,\"FSpaperCost\":0,\"FSfrontColor\":\"Full Color\",\"FSbackColor\":\"Black\",\"zeroBleed\":\"No\",\"quantity\":\"%d\",\"FSCoating\":\"Gloss Coating\",\"variableSwitch\":\"No\",\"foldingSwitch\":\"No\",\"laminationSwitch\":\"No\"}\n", 100 + i
+    else
+      printf "{\"job\":\"booklet\",\"bookletW\":8.5,\"bookletH\":11,\"coverPaperWidth\":12,\"coverPaperHeigt\":18,\"coverPaperCost\":0,\"insidePaperCost\":0,\"coverColorName\":\"Full Color\",\"insideColorName\":\"Black\",\"inlineBookletMaking\":\"No\",\"quantity\":\"%d\",\"pages\":\"16\",\"perfectBindSwitch\":\"No\",\"FSCoating\":\"None\",\"applyToAll\":\"No\",\"variableSwitch\":\"No\",\"laminationSwitch\":\"No\"}\n", 100 + i
+  }
+}' > "$work/jobs.jsonl"
+
+pin=()
+command -v taskset >/dev/null && pin=(taskset -c 0)
+start=$(date +%s.%N)
+"${pin[@]}" "$bin" < "$work/jobs.jsonl" > "$work/quotes.jsonl"
+end=$(date +%s.%N)
+
+lines=$(wc -l < "$work/quotes.jsonl")
+[ "$lines" -eq "$count" ] || { echo "expected $count quotes, got $lines" >&2; exit 1; }
+if grep -q '"error"' "$work/quotes.jsonl"; then echo "some lines were refused" >&2; exit 1; fi
+awk -v n="$count" -v s="$start" -v e="$end" 'BEGIN { t = e - s; printf "%d jobs in %.3f s: %.0f jobs/s\n", n, t, n / t }'

@@ -1,0 +1,193 @@
+#include "quoting/flat/flatpricing.h"
+
+#include "quoting/pricetexts.h"
+#include "quoting/pricingmath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brellow {
+
+namespace {
+
+// A sheet whose width is above this is extra-large: its sheet cost is raised by a factor and the
+// job pays a set-up for it.
+constexpr double extraLargeWidth = 14;
+constexpr double extraLargeFactor = 1.35;
+constexpr double extraLargeSetup = 150;
+constexpr double millimetresPerInch = 25.4;
+
+// The error result: a price that cannot be trusted is never shown as one.
+FlatSheetQuote failed(FlatSheetQuote r)
+{
+    r.priced = false;
+    r.FinalQuote = QStringLiteral("Error");
+    r.profit = 0;
+    r.pricePerSheet.reset();
+    return r;
+}
+
+// A negative count can only come from a sheet narrower than its two margins: nothing fits there.
+std::int64_t placed(std::int32_t count) { return std::max<std::int32_t>(count, 0); }
+
+bool singleOrNone(std::int64_t count) { return count == 0 || count == 1; }
+
+}  // namespace
+
+FlatSheetLayout flatSheetLayout(const FlatSheetJob& job, const GeneralPricing& general)
+{
+    double W = job.FSpaperWidth;
+    double H = job.FSpaperHeigt;
+    if (general.metric) {
+        W = W / millimetresPerInch;
+        H = H / millimetresPerInch;
+    }
+    double B = 0;
+    double M = 0;
+    if (!job.zeroBleed) {
+        B = general.bleedAmount;
+        M = general.sheetMargin;
+    }
+    // A piece that shares an edge length with the sheet is cut from it without bleed or margin.
+    if (job.flatH == H || job.flatW == W || job.flatW == H || job.flatH == W) {
+        B = 0;
+        M = 0;
+    }
+    return {W, H, B, M};
+}
+
+FlatSheetLayout flatSheetLayout(const FlatSheetJob& job, const StoreView& stores)
+{
+    return flatSheetLayout(job, readGeneralPricing(stores));
+}
+
+FlatSheetQuote priceFlatSheet(const FlatSheetJob& job, const FlatSheetLayout& layout, const PricingTables& tables)
+{
+    FlatSheetQuote r;
+    const double W = layout.sheetWidth;
+    const double H = layout.sheetHeight;
+    const double B = layout.myBleed;
+    const double M = layout.myMargin;
+    const double w = job.flatW;
+    const double h = job.flatH;
+
+    // Extra-large sheets are told by their width alone.
+    const bool extraLarge = W > extraLargeWidth;
+    const double largeSheetSetup = extraLarge ? extraLargeSetup : 0;
+
+    const double quantity = job.quantity;
+    r.fsQuantity = quantity;
+
+    double sheetCost = (job.FSfrontClick + job.FSbackClick) + job.FSpaperCost;
+    if (extraLarge)
+        sheetCost = sheetCost * extraLargeFactor;
+
+    // Pieces across and down, upright (1) and turned (2).
+    const auto across1 = pricing::wholeCount((W - 2 * M) / (w + 2 * B));
+    const auto down1 = pricing::wholeCount((H - 2 * M) / (h + 2 * B));
+    const auto across2 = pricing::wholeCount((W - 2 * M) / (h + 2 * B));
+    const auto down2 = pricing::wholeCount((H - 2 * M) / (w + 2 * B));
+    if (!across1 || !down1 || !across2 || !down2)
+        return failed(r);
+    const std::int64_t x1 = placed(*across1), y1 = placed(*down1);
+    const std::int64_t x2 = placed(*across2), y2 = placed(*down2);
+
+    // The first candidate at least as large as every other wins, so a tie keeps the upright layout.
+    const std::int64_t a = x1 * y1;
+    const std::int64_t b = x2 * y2;
+    const std::int64_t c = singleOrNone(x1) || singleOrNone(y1) ? 0 : x1 + y1;
+    std::int64_t d = singleOrNone(x2) || singleOrNone(y2) ? 0 : x2 + y2;
+    if ((w == W && h == H) || (w == H && h == W))
+        d = 1;
+    std::int64_t numberUp;
+    if (a >= b && a >= c && a >= d)
+        numberUp = a;
+    else if (b >= a && b >= c && b >= d)
+        numberUp = b;
+    else if (c >= a && c >= b && c >= d)
+        numberUp = c;
+    else
+        numberUp = d;
+    if (!pricing::fitsCount(numberUp))
+        return failed(r);
+    r.numberOut = std::int32_t(numberUp);
+
+    // With nothing up the count stays 0 and the job is reported as an error below.
+    if (numberUp != 0) {
+        const double rounded = std::ceil(quantity / double(numberUp));
+        const auto sheets = std::isfinite(rounded) ? pricing::wholeCount(rounded) : std::nullopt;
+        if (!sheets)
+            return failed(r);
+        r.sheets = *sheets;
+    }
+    r.sheetsRequired = countText(r.sheets);
+    const double sheets = r.sheets;
+
+    const double paperAndClicks = sheetCost * sheets;
+
+    const UpCharge up = upCharge(tables.flatRanges, sheets);
+    r.UpChargeSetup = up.setup;
+
+    // Extra operations: the coating first, then the switched-on operations in a fixed order.
+    double operations = 0;
+    if (job.FSCoating != Coating::None) {
+        const int index = job.FSCoating == Coating::Gloss ? 0 : job.FSCoating == Coating::UltraGloss ? 1 : 2;
+        const UnitCharge& coating = tables.operations[index];
+        operations = coating.setup + coating.cost * sheets;
+    }
+    if (job.variableSwitch) {
+        const UnitCharge& op = tables.operations[3];
+        operations = (operations + op.setup) + op.cost * quantity;
+        r.AOArray.append(QStringLiteral("Variable Data"));
+    }
+    if (job.foldingSwitch) {
+        const UnitCharge& op = tables.operations[4];
+        operations = (operations + op.setup) + op.cost * sheets;
+        r.AOArray.append(QStringLiteral("Folding"));
+    }
+    if (job.laminationSwitch) {
+        const UnitCharge& op = tables.operations[5];
+        operations = (operations + op.setup) + op.cost * sheets;
+        r.AOArray.append(QStringLiteral("Lamination"));
+    }
+
+    const double cost = ((paperAndClicks + up.amount) + operations) + largeSheetSetup;
+    if (!std::isfinite(cost))
+        return failed(r);
+    const auto quote = wholeDollars(cost);
+    if (!quote)
+        return failed(r);
+    r.Quote = *quote;
+
+    // MarkUp is read with the other settings, at the moment of the calculation.
+    const double factor = tables.general.markUp * 0.01 + 1;
+    const double quoted = r.Quote * factor;
+    if (!std::isfinite(quoted))
+        return failed(r);
+    const auto finalQuote = wholeDollars(quoted);
+    if (!finalQuote)
+        return failed(r);
+    r.finalQuote = *finalQuote;
+
+    // Nothing up still leaves the quoted price of the empty run in finalQuote.
+    if (r.numberOut == 0)
+        return failed(r);
+
+    if ((H >= h && W >= w) || (H >= w && W >= h)) {
+        const std::int64_t profit = std::int64_t(r.finalQuote) - r.Quote;
+        if (!pricing::fitsCount(profit))
+            return failed(r);
+        r.profit = std::int32_t(profit);
+    }
+    r.priced = true;
+    r.FinalQuote = dollarText(r.finalQuote);
+    r.pricePerSheet = dollarText(double(r.Quote) / sheets);
+    return r;
+}
+
+FlatSheetQuote priceFlatSheet(const FlatSheetJob& job, const FlatSheetLayout& layout, const StoreView& stores)
+{
+    return priceFlatSheet(job, layout, readPricingTables(stores));
+}
+
+}  // namespace brellow

@@ -1,0 +1,64 @@
+#pragma once
+#include "quoting/pricingtables.h"
+#include "quoting/printchoices.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace brellow {
+
+// A flat-sheet job as the entry and quote screens describe it.
+struct FlatSheetJob
+{
+    double flatW = 0, flatH = 0;                  // finished size
+    double FSpaperWidth = 0, FSpaperHeigt = 0;    // the stock's sheet, as its record holds it
+    double FSpaperCost = 0;                       // per sheet
+    double FSfrontClick = 0, FSbackClick = 0;     // per printed side of a sheet
+    bool zeroBleed = false;
+    double quantity = 0;                          // number of the quantity text
+    Coating FSCoating = Coating::None;
+    bool variableSwitch = false, foldingSwitch = false, laminationSwitch = false;
+};
+
+// The working sheet and allowances, fixed when the quote screen opens.
+struct FlatSheetLayout
+{
+    double sheetWidth, sheetHeight;  // in inches: the stock's size, divided by 25.4 in metric mode
+    double myBleed, myMargin;
+};
+
+// Working sheet size, bleed and margin: the stock's size (converted from millimetres in metric
+// mode, always from the record's own values so reopening never converts twice); bleed and margin
+// from the general settings unless the job asks for none or the piece shares an edge length with
+// the sheet.
+FlatSheetLayout flatSheetLayout(const FlatSheetJob& job, const GeneralPricing& general);
+FlatSheetLayout flatSheetLayout(const FlatSheetJob& job, const StoreView& stores);
+
+struct FlatSheetQuote
+{
+    // False when FinalQuote shows "Error": nothing fits, or the price is no number or out of range.
+    bool priced = false;
+    std::int32_t numberOut = 0;  // pieces per sheet
+    double fsQuantity = 0;
+    std::int32_t sheets = 0;
+    QString sheetsRequired = QStringLiteral("0");  // the sheet count as text
+    std::int32_t Quote = 0;      // the shop's price to the broker, whole dollars
+    std::int32_t finalQuote = 0; // the quoted price after mark-up
+    // finalQuote − Quote; nullopt when it keeps the previous calculation's value (a layout that
+    // fits although the sheet is smaller than the piece, possible only with negative allowances).
+    std::optional<std::int32_t> profit;
+    QString FinalQuote;                    // "$217" or "Error"
+    std::optional<QString> pricePerSheet;  // "$3.2291666666666665"; nullopt: keeps its previous text
+    QStringList AOArray;                   // extra operations charged, coatings not listed
+    double UpChargeSetup = std::numeric_limits<double>::quiet_NaN();  // set-up of the range used; NaN: none
+};
+
+// The layout and price of a flat-sheet job.
+FlatSheetQuote priceFlatSheet(const FlatSheetJob& job, const FlatSheetLayout& layout, const PricingTables& tables);
+// Reads the settings at this moment, then prices.
+FlatSheetQuote priceFlatSheet(const FlatSheetJob& job, const FlatSheetLayout& layout, const StoreView& stores);
+
+}  // namespace brellow

@@ -1,0 +1,35 @@
+#include "quoting/pricetexts.h"
+
+#include "core/numbertext.h"
+
+#include <charconv>
+#include <string>
+
+namespace brellow {
+
+namespace {
+
+QString integerText(std::int32_t value, bool dollar)
+{
+    char buf[16];
+    char* p = buf;
+    if (dollar)
+        *p++ = '$';
+    const auto res = std::to_chars(p, buf + sizeof buf, value);
+    return QString::fromLatin1(buf, res.ptr - buf);
+}
+
+}  // namespace
+
+QString dollarText(std::int32_t dollars) { return integerText(dollars, true); }
+
+QString countText(std::int32_t count) { return integerText(count, false); }
+
+QString dollarText(double amount)
+{
+    std::string text(1, '$');
+    appendNumberText(text, amount);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+}  // namespace brellow

@@ -1,0 +1,46 @@
+#pragma once
+#include "quoting/upchargerange.h"
+#include "store/storeview.h"
+
+namespace brellow {
+
+// Store names the calculations read.
+inline const QString generalSettingsStore = QStringLiteral("generalsettings");
+inline const QString advancedPricingStore = QStringLiteral("advancedPricing");
+inline const QString additionalOperationsStore = QStringLiteral("myadditionaloperations");
+inline const QString bookletSettingsStore = QStringLiteral("bookletsettings");
+
+// The broker's own values from the general settings, as numbers.
+struct GeneralPricing
+{
+    double markUp;       // MarkUp, percent
+    double bleedAmount;  // bleed on each edge of a piece or page
+    double sheetMargin;  // margin on each edge of a press sheet
+    bool metric;         // firstRunUnitPref is "metric": catalogue sheet sizes are millimetres
+};
+
+// A charge per unit counted plus a set-up amount per job.
+struct UnitCharge
+{
+    double cost;
+    double setup;
+};
+
+// Every setting that a flat-sheet or booklet price reads, converted to numbers by the stored-value
+// rules (empty text 0; missing or not a number NaN). Reading them once and pricing from the
+// copy gives the same result as reading each at its step, as long as the stores do not change in
+// between, which on one thread they cannot.
+struct PricingTables
+{
+    GeneralPricing general;
+    UpChargeTable flatRanges;     // FSMinRange.. FSSetup..
+    UpChargeTable bookletRanges;  // BookMinRange.. BookSetup..
+    UnitCharge operations[6];     // AO1 (gloss) .. AO6 (lamination)
+    UnitCharge saddleStitch;      // saddleChargePer, saddleSetup
+    UnitCharge perfectBind;       // perfectChargePer, perfectSetup
+};
+
+GeneralPricing readGeneralPricing(const StoreView& stores);
+PricingTables readPricingTables(const StoreView& stores);
+
+}  // namespace brellow
