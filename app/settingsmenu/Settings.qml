@@ -1,16 +1,166 @@
 import QtQuick
 import Brellow.Ui
 
+// The settings menu: the broker's own settings on the left, the shop's pricing screens on the
+// right (shown in administrator mode only), each button with its label beside it. While the
+// pricing column is hidden the broker's column sits in the middle of the stage.
 Rectangle {
-    id: root
+    id: menu
     required property var screen
+    readonly property bool pricingShown: screen.control("adtlOpsBtn").opacity > 0
     width: 1024
     height: 768
     color: Theme.backdrop
 
+    // One menu entry: a button and its label (a placed element of its own that takes no touches).
+    component Entry: Item {
+        id: entry
+        property string buttonName
+        property string labelName
+        property string title
+        property string detail
+        property color plate: Theme.paper
+        width: 440
+        height: 72
+        ButtonItem {
+            id: button
+            control: menu.screen.control(entry.buttonName)
+            width: 210
+            height: 64
+            anchors.verticalCenter: parent.verticalCenter
+            label: entry.title
+            plate: entry.plate
+        }
+        ControlItem {
+            control: entry.labelName.length > 0 ? menu.screen.control(entry.labelName) : null
+            visible: entry.labelName.length > 0 ? control.visible && control.opacity > 0 : button.visible
+            anchors.left: button.right
+            anchors.leftMargin: 18
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            height: caption.implicitHeight
+            Text {
+                id: caption
+                width: parent.width
+                text: entry.detail
+                wrapMode: Text.Wrap
+                color: Theme.panel
+                font.pixelSize: Theme.bodySize - 1
+                lineHeight: 1.1
+            }
+        }
+    }
+
+    // Title bar with the logo badge in the logo slot; the badge is also where the hidden
+    // administrator gesture is tapped.
+    Rectangle {
+        width: parent.width
+        height: 96
+        color: "#1f1f1f"
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 3; color: Theme.accent }
+    }
+    ControlItem {
+        control: menu.screen.control("BRlogo")
+        x: control.x; y: control.y; width: control.width; height: control.height
+        LogoBadgeView { anchors.fill: parent; badge: menu.screen.badge }
+    }
+    Text {
+        x: 196
+        y: 0
+        height: 93
+        verticalAlignment: Text.AlignVCenter
+        text: "Settings"
+        color: Theme.paper
+        font.pixelSize: Theme.titleSize
+        font.bold: true
+    }
+
+    // The broker's column.
+    Column {
+        id: brokerColumn
+        x: menu.pricingShown ? 48 : (menu.width - width) / 2
+        y: 136
+        spacing: 18
+        Text {
+            text: "Your settings"
+            color: Theme.paper
+            font.pixelSize: Theme.headingSize
+            font.bold: true
+            height: 40
+        }
+        Entry {
+            buttonName: "generalBtn"; labelName: "a"
+            title: "General"
+            detail: "Your mark-up, layout allowances and click charges"
+        }
+        Entry {
+            buttonName: "emailLogoBtn"; labelName: "f"
+            title: "E-mail & Logo"
+            detail: "Company details, default message and your own logo"
+        }
+        Entry {
+            buttonName: "regBtn"; labelName: "regType"
+            title: "Account"
+            detail: "Sign in, register, or change your account details"
+        }
+        Entry {
+            buttonName: "contactBtn"
+            title: "Contact Support"
+            detail: "Write to the print shop from your mail app"
+        }
+    }
+
+    // The shop's pricing column, for the administrator.
+    Rectangle {
+        visible: menu.pricingShown
+        x: 516
+        y: 120
+        width: 1
+        height: 440
+        color: "#4a4a4a"
+    }
+    Column {
+        x: 548
+        y: 136
+        spacing: 18
+        Text {
+            text: "Shop pricing"
+            color: Theme.accent
+            font.pixelSize: Theme.headingSize
+            font.bold: true
+            height: 40
+            opacity: menu.screen.control("b").opacity
+        }
+        Entry {
+            buttonName: "adtlOpsBtn"; labelName: "b"
+            title: "Additional Ops"
+            detail: "Variable data, folding, lamination and coatings"
+        }
+        Entry {
+            buttonName: "paperStockBtn"; labelName: "c"
+            title: "Paper Stocks"
+            detail: "The paper catalogue: names, sheet sizes and costs"
+        }
+        Entry {
+            buttonName: "priceBreaksBtn"; labelName: "d"
+            title: "Price Breaks"
+            detail: "Quantity up-charge ranges and advanced pricing"
+        }
+        Entry {
+            buttonName: "bookletSettingsBtn"; labelName: "eType"
+            title: "Booklets"
+            detail: "Saddle stitching and perfect binding charges"
+        }
+    }
+
     ButtonItem {
-        control: root.screen.control("SettingsBack")
-        x: 24; y: 680; width: 160; height: 56
+        control: menu.screen.control("SettingsBack")
+        x: 48
+        y: 680
+        width: 180
+        height: 60
         label: "Back"
+        plate: Theme.accent
+        ink: Theme.paper
     }
 }

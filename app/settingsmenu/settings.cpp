@@ -1,16 +1,171 @@
 #include "app/settingsmenu/settings.h"
 
+#include "app/settingsmenu/adminlogin.h"
+#include "branding/emallogosettings.h"
+#include "platform/credentialstore.h"
+#include "platform/maillink.h"
+#include "quoting/booklet/bookletsettings.h"
+#include "settings/additionaloperations.h"
+#include "settings/generalsettings.h"
+#include "settings/paperstocks1.h"
+#include "settings/pricebreaks.h"
+#include "ui/appcontext.h"
+
 namespace brellow {
+
+namespace {
+
+const QString emailSettings = QStringLiteral("EmailSettings");
+const QString adminKey = QStringLiteral("admin");
+const QString supportSubject = QStringLiteral("Brellow Fennix Support");
+const QString badgeName = QStringLiteral("BRlogo");
+
+// The shop's pricing buttons and their labels, shown only in administrator mode.
+const QStringList pricingButtons = {QStringLiteral("adtlOpsBtn"), QStringLiteral("paperStockBtn"),
+                                    QStringLiteral("priceBreaksBtn"), QStringLiteral("bookletSettingsBtn")};
+const QStringList pricingLabels = {QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+                                   QStringLiteral("eType")};
+const QStringList labels = {QStringLiteral("a"), QStringLiteral("b"),   QStringLiteral("c"),      QStringLiteral("d"),
+                            QStringLiteral("eType"), QStringLiteral("f"), QStringLiteral("regType")};
+
+}  // namespace
 
 Settings::Settings(AppContext& context, QObject* parent)
     : Screen(context, QStringLiteral("Settings"), QUrl(QStringLiteral("qrc:/Brellow/App/SettingsMenu/Settings.qml")),
-             parent)
+             parent),
+      m_badge(new logoMC(context, this)),
+      m_unlockTimer(context.clock(), unlockWindowMs, Timer::Mode::Repeating, [this] { onUnlockTick(); })
 {
-    addControls({QStringLiteral("SettingsBack")});
+    addControls({QStringLiteral("SettingsBack"), QStringLiteral("generalBtn"), QStringLiteral("emailLogoBtn"),
+                 QStringLiteral("regBtn"), QStringLiteral("contactBtn")});
+    addControls(pricingButtons);
+    addControls(labels);
+
+    // The badge lives in the logo slot and counts the taps of the unlock gesture, silently.
+    Control& badge = addControl(badgeName);
+    badge.setX(CustomLogoSlot::slotX);
+    badge.setY(CustomLogoSlot::slotY);
+    badge.setWidth(CustomLogoSlot::slotWidth);
+    badge.setHeight(CustomLogoSlot::slotHeight);
+    on(badgeName, Event::Click, [this] { ++m_taps; });
+
+    for (const QString& name : pricingButtons) {
+        at(name).setOpacity(0);
+        at(name).setActive(false);
+    }
+    for (const QString& name : pricingLabels)
+        at(name).setOpacity(0);
+
+    if (isText(context.stores().open(emailSettings).get(adminKey), u"true"))
+        showPricingButtons();
+    else
+        m_unlockTimer.start();
+
+    for (const QString& name : labels)
+        at(name).setActive(false);
+
+    openSettingsScreen<GeneralSettings>(QStringLiteral("generalBtn"), false);
+    // The e-mail and logo settings leave before the badge looks again, so a logo placed or reset
+    // there shows on the menu at once.
+    openSettingsScreen<emalLogoSettings>(QStringLiteral("emailLogoBtn"), true);
+    openSettingsScreen<AdditionalOperations>(QStringLiteral("adtlOpsBtn"), false);
+    openSettingsScreen<PaperStocks1>(QStringLiteral("paperStockBtn"), false);
+    openSettingsScreen<PriceBreaks>(QStringLiteral("priceBreaksBtn"), false);
+    openSettingsScreen<bookletSettings>(QStringLiteral("bookletSettingsBtn"), false);
+
+    // regBtn leads to the broker's account: the sign-in dialog when not signed in (no
+    // `yourPass`), else the account details. Neither exists yet, so it opens nothing for now.
+
+    on(QStringLiteral("contactBtn"), Event::Click, [this] {
+        this->context().mail().open(this->context().configuration().supportAddress, supportSubject);
+    });
+
     on(QStringLiteral("SettingsBack"), Event::Release, [this] {
         leave();
         emit closeRequested();
     });
+}
+
+Settings::~Settings() = default;
+
+void Settings::leave()
+{
+    m_unlockTimer.stop();
+    Screen::leave();
+}
+
+template <typename T> void Settings::openSettingsScreen(const QString& button, bool removeBeforeCheck)
+{
+    on(button, Event::Release, [this, removeBeforeCheck] {
+        ScreenStack& screens = context().screens();
+        T* screen = screens.template open<T>(context());
+        connect(screen, &Screen::closeRequested, this, [this, screen, removeBeforeCheck] {
+            ScreenStack& screens = context().screens();
+            if (removeBeforeCheck) {
+                screens.remove(screen);
+                m_badge->checkLogo();
+            } else {
+                m_badge->checkLogo();
+                screens.remove(screen);
+            }
+        });
+    });
+}
+
+void Settings::showPricingButtons()
+{
+    for (const QString& name : pricingButtons) {
+        at(name).setOpacity(1);
+        at(name).setActive(true);
+    }
+    for (const QString& name : pricingLabels)
+        at(name).setOpacity(1);
+}
+
+void Settings::onUnlockTick()
+{
+    // Fixed windows: the next tick follows a whole window later, and every window counts anew.
+    m_unlockTimer.start();
+    if (m_taps >= unlockTaps)
+        openLoginDialog();
+    m_taps = 0;
+}
+
+void Settings::openLoginDialog()
+{
+    if (m_dialog)
+        return;  // one dialog at a time
+    m_dialog = openPopup<adminLogIn>(context());
+    connect(m_dialog, &adminLogIn::logInRequested, this, &Settings::logIn);
+    connect(m_dialog, &Screen::closeRequested, this, &Settings::closeLoginDialog);
+}
+
+void Settings::logIn(const QString& user, const QString& password)
+{
+    const Configuration& config = context().configuration();
+    // Exact, case-sensitive texts; a build without an administrator password unlocks nothing.
+    const bool matches = !config.adminPassword.isEmpty() && user == config.adminUser && password == config.adminPassword;
+    if (matches) {
+        showPricingButtons();
+        Store store = context().stores().open(emailSettings);
+        store.set(adminKey, QStringLiteral("true"));
+        store.commit();
+        // Kept so that later settings uploads, in this run and the next, can prove them.
+        context().credentials().write(AppContext::adminUserKey, user);
+        context().credentials().write(AppContext::adminPassKey, password);
+        context().settingsPublisher().setAdminCredentials(user, password);
+    }
+    // Either way the dialog goes; a wrong login says nothing.
+    closeLoginDialog();
+}
+
+void Settings::closeLoginDialog()
+{
+    if (!m_dialog)
+        return;
+    adminLogIn* dialog = m_dialog;
+    m_dialog = nullptr;
+    removePopup(dialog);
 }
 
 }  // namespace brellow

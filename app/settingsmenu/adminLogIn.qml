@@ -1,0 +1,109 @@
+import QtQuick
+import Brellow.Ui
+
+// The administrator dialog: a card over the dimmed menu with the user name, the masked password
+// and two buttons. The backdrop takes every touch so nothing on the menu is hit beneath it.
+Item {
+    id: dialog
+    required property var screen
+    width: 1024
+    height: 768
+
+    // The text input inside a field takes the touch for its cursor and focus; this watches the
+    // same touch without taking it, so the field's release reaches the dialog too (the first one
+    // clears the preset text).
+    component ReleaseWatch: Item {
+        id: watch
+        required property var field
+        anchors.fill: parent
+        z: 1
+        PointHandler {
+            id: finger
+            property bool inside: false
+            onPointChanged: if (active) inside = watch.contains(point.position)
+            onActiveChanged: {
+                if (!active && inside && watch.field.control.takesTouches)
+                    watch.field.control.release()
+                if (!active)
+                    inside = false
+            }
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#000000"
+        opacity: 0.6
+        MouseArea { anchors.fill: parent }
+    }
+
+    Rectangle {
+        id: card
+        width: 520
+        height: 470
+        anchors.centerIn: parent
+        radius: 14
+        color: Theme.paper
+
+        Rectangle { width: parent.width; height: 10; radius: 14; color: Theme.accent }
+        Rectangle { y: 5; width: parent.width; height: 5; color: Theme.accent }
+
+        Column {
+            x: 48
+            y: 40
+            width: card.width - 96
+            spacing: 10
+
+            Text {
+                text: "Administrator"
+                color: Theme.ink
+                font.pixelSize: Theme.headingSize + 4
+                font.bold: true
+            }
+            Text {
+                width: parent.width
+                text: "Log in to unlock the shop's pricing settings on this device."
+                wrapMode: Text.Wrap
+                color: Theme.muted
+                font.pixelSize: Theme.bodySize - 2
+                bottomPadding: 10
+            }
+            Text { text: "User name"; color: Theme.ink; font.pixelSize: Theme.smallSize; font.bold: true }
+            FieldItem {
+                control: dialog.screen.control("userName")
+                width: parent.width
+                height: 52
+                ReleaseWatch { field: parent }
+            }
+            Text { text: "Password"; color: Theme.ink; font.pixelSize: Theme.smallSize; font.bold: true; topPadding: 6 }
+            FieldItem {
+                control: dialog.screen.control("password")
+                width: parent.width
+                height: 52
+                ReleaseWatch { field: parent }
+            }
+        }
+
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 48
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 40
+            spacing: 16
+            ButtonItem {
+                control: dialog.screen.control("cancelBtn")
+                width: 150
+                height: 56
+                label: "Cancel"
+            }
+            ButtonItem {
+                control: dialog.screen.control("logInBtn")
+                width: 150
+                height: 56
+                label: "Log In"
+                plate: Theme.accent
+                ink: Theme.paper
+            }
+        }
+    }
+}
