@@ -40,4 +40,28 @@ ControlItem {
             function onFocusedChanged() { if (!field.control.focused) input.focus = false }
         }
     }
+
+    // The text input takes the touch for its cursor and focus; this layer on top watches the same
+    // touch without taking it, so the field's press, release and click reach the screen as well.
+    Item {
+        anchors.fill: parent
+        z: 1
+        PointHandler {
+            property bool inside: false
+            enabled: field.control ? field.control.takesTouches : false
+            onPointChanged: if (active) inside = parent.contains(point.position)
+            onActiveChanged: {
+                if (active) {
+                    inside = true
+                    field.control.press()
+                } else {
+                    if (inside && field.control.takesTouches) {
+                        field.control.release()
+                        field.control.click()
+                    }
+                    inside = false
+                }
+            }
+        }
+    }
 }

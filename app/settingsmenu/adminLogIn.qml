@@ -9,27 +9,6 @@ Item {
     width: 1024
     height: 768
 
-    // The text input inside a field takes the touch for its cursor and focus; this watches the
-    // same touch without taking it, so the field's release reaches the dialog too (the first one
-    // clears the preset text).
-    component ReleaseWatch: Item {
-        id: watch
-        required property var field
-        anchors.fill: parent
-        z: 1
-        PointHandler {
-            id: finger
-            property bool inside: false
-            onPointChanged: if (active) inside = watch.contains(point.position)
-            onActiveChanged: {
-                if (!active && inside && watch.field.control.takesTouches)
-                    watch.field.control.release()
-                if (!active)
-                    inside = false
-            }
-        }
-    }
-
     Rectangle {
         anchors.fill: parent
         color: "#000000"
@@ -73,14 +52,12 @@ Item {
                 control: dialog.screen.control("userName")
                 width: parent.width
                 height: 52
-                ReleaseWatch { field: parent }
             }
             Text { text: "Password"; color: Theme.ink; font.pixelSize: Theme.smallSize; font.bold: true; topPadding: 6 }
             FieldItem {
                 control: dialog.screen.control("password")
                 width: parent.width
                 height: 52
-                ReleaseWatch { field: parent }
             }
         }
 
