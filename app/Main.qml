@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Window
 import Brellow.Ui
 
-// The app's window: a 1024 x 768 landscape stage, scaled to fit whatever window it gets.
+// The app's window: a 1024 x 768 landscape stage, scaled to fit whatever window it gets, showing
+// the screens of the run bottom to top and above them the overlays (message panels, notices).
 Window {
     id: window
+    required property var root
     width: 1024
     height: 768
     visible: true
@@ -20,9 +22,29 @@ Window {
         scale: Math.min(window.width / width, window.height / height)
         clip: true
 
-        LoadingStage {
-            objectName: "loadingStage"
-            anchors.fill: parent
+        Repeater {
+            model: window.root.stack.screens
+            delegate: ScreenView {
+                required property var modelData
+                width: stage.width
+                height: stage.height
+                screen: modelData
+            }
+        }
+        Repeater {
+            model: window.root.stack.overlays
+            delegate: Loader {
+                required property var modelData
+                width: stage.width
+                height: stage.height
+                // Screens (the notice window) have a class name; message panels do not.
+                Component.onCompleted: {
+                    if (modelData.className !== undefined)
+                        setSource("qrc:/Brellow/Ui/ScreenView.qml", { screen: modelData })
+                    else
+                        setSource("PanelView.qml", { panel: modelData })
+                }
+            }
         }
     }
 }

@@ -1,11 +1,11 @@
-#include "ui/appcontext.h"
+#include "app/root/brellowfennix.h"
 #include "platform/eventloopclock.h"
 #include "platform/exitrequest.h"
 #include "platform/keychaincredentialstore.h"
 #include "platform/maillink.h"
 #include "platform/privatestorage.h"
 #include "service/qttransport.h"
-#include "store/settingsfile.h"
+#include "ui/appcontext.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -16,6 +16,9 @@
 
 Q_IMPORT_QML_PLUGIN(Brellow_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Brellow_App_StartScreenPlugin)
+Q_IMPORT_QML_PLUGIN(Brellow_App_SettingsMenuPlugin)
+Q_IMPORT_QML_PLUGIN(Brellow_App_NoticesPlugin)
 
 int main(int argc, char* argv[])
 {
@@ -42,17 +45,12 @@ int main(int argc, char* argv[])
     AppContext context(Devices{clock, storage, transport, credentials, mail, exit}, Configuration::fromBuild());
     context.loadAdminCredentials();
 
-    // Until the start-up sequence is in place: fetch the shop's settings and install them.
-    PendingReply* fetch = context.service().fetchSettings();
-    QObject::connect(fetch, &PendingReply::completed, &app, [&context](const QByteArray& bytes) {
-        if (auto document = parseSettingsFile(bytes)) {
-            if (auto paper = installSettings(*document, context.stores()))
-                context.paperArray = *paper;
-        }
-    });
+    BrellowFennix root(context);
+    root.start();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));  // where the app's static QML modules live
+    engine.setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(&root)}});
     engine.load(QUrl(QStringLiteral("qrc:/Brellow/App/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

@@ -11,9 +11,16 @@ ScreenStack::ScreenStack(QObject* parent) : QObject(parent) {}
 
 ScreenStack::~ScreenStack()
 {
-    for (QObject* o : m_overlays)
+    // Taken out first: a panel reports its removal while it is destroyed.
+    const auto overlays = std::move(m_overlays);
+    m_overlays.clear();
+    for (QObject* o : overlays) {
+        disconnect(o, nullptr, this, nullptr);
         delete o;
-    for (auto it = m_screens.rbegin(); it != m_screens.rend(); ++it)
+    }
+    const auto screens = std::move(m_screens);
+    m_screens.clear();
+    for (auto it = screens.rbegin(); it != screens.rend(); ++it)
         delete *it;
 }
 

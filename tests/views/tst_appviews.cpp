@@ -1,4 +1,8 @@
-// The window's artwork loads offscreen, names its elements and draws something worth looking at.
+// The window: it shows the loading animation, then the start screen, drawn from the root view.
+#include "app/root/brellowfennix.h"
+#include "app/root/loadinganimation.h"
+#include "support/testcontext.h"
+
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
@@ -8,41 +12,89 @@
 
 Q_IMPORT_QML_PLUGIN(Brellow_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Brellow_App_StartScreenPlugin)
+Q_IMPORT_QML_PLUGIN(Brellow_App_SettingsMenuPlugin)
+Q_IMPORT_QML_PLUGIN(Brellow_App_NoticesPlugin)
+
+using namespace brellow;
+
+namespace {
+
+QImage shoot(QQuickWindow* window, const QString& name)
+{
+    const QImage shot = window->grabWindow();
+    QDir().mkpath(SCREENSHOT_DIR);
+    shot.save(QStringLiteral(SCREENSHOT_DIR "/") + name + ".png");
+    return shot;
+}
+
+// Elements made by loaders and repeaters hang in the visual tree, not always in the object tree.
+QQuickItem* element(QQuickItem* item, const QString& name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = element(child, name))
+            return found;
+    return nullptr;
+}
+
+int colourCount(const QImage& shot)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 8)
+        for (int x = 0; x < shot.width(); x += 8)
+            colours.insert(shot.pixel(x, y));
+    return colours.size();
+}
+
+}  // namespace
 
 class AppViews : public QObject
 {
     Q_OBJECT
 private slots:
-    void mainWindowShowsTheLoadingStage();
+    void windowShowsLoadingThenStartScreen();
 };
 
-void AppViews::mainWindowShowsTheLoadingStage()
+void AppViews::windowShowsLoadingThenStartScreen()
 {
+    test::TestContext t;
+    BrellowFennix root(t.context());
+    root.start();
+
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));  // where the app's static QML modules live
+    engine.addImportPath(QStringLiteral("qrc:/"));
     QStringList warnings;
     QObject::connect(&engine, &QQmlApplicationEngine::warnings, [&](const QList<QQmlError>& list) {
         for (const auto& w : list)
             warnings << w.toString();
     });
+    engine.setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(&root)}});
     engine.load(QUrl(QStringLiteral("qrc:/Brellow/App/Main.qml")));
     QCOMPARE(engine.rootObjects().size(), 1);
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     QVERIFY(window);
-    QVERIFY(window->findChild<QQuickItem*>("stage"));
-    QVERIFY(window->findChild<QQuickItem*>("loadingStage"));
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(element(window->contentItem(), "loadingClip"));
+    QVERIFY(element(window->contentItem(), "tryBtn"));
 
-    const QImage shot = window->grabWindow();
-    QCOMPARE(shot.size().width() > 0, true);
-    QDir().mkpath(SCREENSHOT_DIR);
-    shot.save(QStringLiteral(SCREENSHOT_DIR "/loading.png"));
-    // Not a blank frame: the brand and the sheet put more than one colour on the stage.
-    QSet<QRgb> colours;
-    for (int y = 0; y < shot.height(); y += 8)
-        for (int x = 0; x < shot.width(); x += 8)
-            colours.insert(shot.pixel(x, y));
-    QVERIFY(colours.size() > 3);
+    // The loading animation half way: pieces on the sheet.
+    t.clock.advance(1500);
+    QCoreApplication::processEvents();
+    QVERIFY(colourCount(shoot(window, "loading-half")) > 3);
+    t.clock.advance(1350);
+    QCoreApplication::processEvents();
+    shoot(window, "loading-end");
+
+    // The hand-over: the start screen replaces the animation in the same window.
+    t.clock.advance(200);
+    QVERIFY(root.startScreen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QVERIFY(element(window->contentItem(), "FlatSheetBtn"));
+    QVERIFY(!element(window->contentItem(), "loadingClip"));
+    QVERIFY(colourCount(shoot(window, "start")) > 3);
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
 }
 

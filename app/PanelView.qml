@@ -1,0 +1,43 @@
+import QtQuick
+import Brellow.Ui
+
+// A message panel over the current screen: a card with the panel's own wording, at the panel's
+// opacity while it fades.
+Item {
+    id: view
+    required property var panel
+    objectName: panel ? panel.name : ""
+    opacity: panel ? panel.opacity : 0
+    visible: panel ? panel.shown : false
+
+    readonly property var wording: ({
+        "errorMC2": "The shop could not be reached. Please check the connection.",
+        "errorMC3": "That did not work. Please check what you typed.",
+        "errorMC4": "The change was refused.",
+        "errorMC6": "The registration was refused.",
+        "regLogConfirm": "You are signed in.",
+        "regConfirm": "You are registered.",
+        "invoiceConfirm": "The quote was sent again.",
+        "orderConfirm": "Your order was sent to the shop."
+    })
+
+    Rectangle {
+        anchors.centerIn: parent
+        width: 560
+        height: 120
+        radius: 16
+        color: Theme.panel
+        border.color: Theme.accent
+        border.width: 2
+        Text {
+            anchors.fill: parent
+            anchors.margins: 20
+            text: view.wording[view.objectName] || view.objectName
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            color: Theme.ink
+            font.pixelSize: Theme.headingSize
+        }
+    }
+}

@@ -1,0 +1,188 @@
+#include "app/root/brellowfennix.h"
+
+#include "app/notices/updatenotices.h"
+#include "app/root/loadinganimation.h"
+#include "app/startscreen/startscreen.h"
+#include "branding/emallogosettings.h"
+#include "platform/exitrequest.h"
+#include "platform/privatestorage.h"
+#include "quoting/booklet/bookletsettings.h"
+#include "service/messagepanel.h"
+#include "service/serviceclient.h"
+#include "settings/additionaloperations.h"
+#include "settings/generalsettings.h"
+#include "settings/paperstocks1.h"
+#include "settings/pricebreaks.h"
+#include "store/settingsfile.h"
+#include "ui/appcontext.h"
+#include "ui/logobadge.h"
+
+namespace brellow {
+
+namespace {
+// The five stores the settings file carries, opened when the settings are requested.
+const QStringList carriedStores{QStringLiteral("myadditionaloperations"), QStringLiteral("paperpage1"),
+                                QStringLiteral("pricebreaks"), QStringLiteral("advancedPricing"),
+                                QStringLiteral("bookletsettings")};
+}  // namespace
+
+BrellowFennix::BrellowFennix(AppContext& context, int loadingFrames, QObject* parent)
+    : QObject(parent), m_context(context), m_loadingFrames(loadingFrames),
+      m_installDelay(context.clock(), installDelayMs, Timer::Mode::OneShot, [this] { readBack(); }),
+      m_installFallback(context.clock(), installFallbackMs, Timer::Mode::OneShot, [this] { install(); }),
+      m_errorDelay(context.clock(), errorDelayMs, Timer::Mode::OneShot, [this] { offerTryAgain(); }),
+      m_logoRecheck(context.clock(), logoRecheckMs, Timer::Mode::Repeating),
+      m_noticePoll(context.clock(), noticePollMs, Timer::Mode::Repeating)
+{
+}
+
+BrellowFennix::~BrellowFennix() = default;
+
+ScreenStack* BrellowFennix::stack() const
+{
+    return &m_context.screens();
+}
+
+void BrellowFennix::start()
+{
+    preloadCustomLogo();
+    requestSettings();
+
+    // While the request is under way the loading animation plays; every frame is checked for
+    // the hand-over.
+    m_loading = m_context.screens().open<LoadingAnimation>(m_context, m_loadingFrames);
+    m_loading->at(QStringLiteral("tryBtn")).hide();
+    m_loading->clip().setOnFrame([this](int frame) { watchFrame(frame); });
+    m_loading->clip().play();
+
+    primeSettingsScreens();
+
+    m_notices = std::make_unique<UpdateNotices>(m_context, m_noticePoll);
+    m_noticePoll.setOnTick([this] { m_notices->check(); });
+    m_noticePoll.start();
+}
+
+void BrellowFennix::preloadCustomLogo()
+{
+    // Whatever the switch says: a logo placed later in the run is then already there.
+    const QImage logo = m_context.storage().loadImage(customLogoFileName(m_context));
+    if (!logo.isNull())
+        m_context.customLogo = logo;
+}
+
+void BrellowFennix::requestSettings()
+{
+    for (const QString& name : carriedStores)
+        m_context.stores().open(name);
+    PendingReply* reply = m_context.service().fetchSettings();
+    connect(reply, &PendingReply::completed, this, &BrellowFennix::settingsArrived);
+    connect(reply, &PendingReply::failed, this, &BrellowFennix::settingsFailed);
+}
+
+void BrellowFennix::settingsArrived(const QByteArray& bytes)
+{
+    m_context.storage().write(settingsFileName, bytes);
+    m_installDelay.start();
+}
+
+void BrellowFennix::readBack()
+{
+    m_readBack = m_context.storage().read(settingsFileName).value_or(QByteArray());
+    m_readBackParsed = true;
+    m_installFallback.start();
+    // The read stream reports its close on the next turn of the loop; the fallback covers a
+    // platform that never reports it. Whichever comes first installs.
+    m_context.clock().callAfter(0, [this] { install(); });
+}
+
+void BrellowFennix::install()
+{
+    if (!m_readBackParsed)
+        return;  // already installed (the other of the two triggers)
+    m_readBackParsed = false;
+    m_installFallback.stop();
+    const QByteArray text = std::exchange(m_readBack, {});
+
+    // An empty reply would parse as a document without sections and clear the shop's prices
+    // on this device; like a file that does not parse, it installs nothing and stays on disk.
+    if (text.trimmed().isEmpty())
+        return;
+    const auto document = parseSettingsFile(text);
+    if (!document)
+        return;
+    m_context.storage().remove(settingsFileName);
+    if (auto paper = installSettings(*document, m_context.stores()))
+        m_context.paperArray = *paper;
+    emit settingsInstalled();
+}
+
+void BrellowFennix::settingsFailed()
+{
+    auto* panel = new MessagePanel(m_context.clock(), m_context.glides(), QStringLiteral("errorMC2"),
+                                   MessagePanel::Timing::Plain, errorDelayMs);
+    m_context.screens().showPanel(panel);
+    m_errorDelay.start();
+}
+
+void BrellowFennix::offerTryAgain()
+{
+    m_context.exit().requestExit();
+    // Reachable only where the platform lets the app live on.
+    if (!m_loading)
+        return;
+    Control& tryBtn = m_loading->at(QStringLiteral("tryBtn"));
+    tryBtn.show();
+    m_loading->on(QStringLiteral("tryBtn"), Screen::Event::Release, [this] {
+        m_loading->off(QStringLiteral("tryBtn"), Screen::Event::Release);
+        m_loading->at(QStringLiteral("tryBtn")).hide();
+        requestSettings();
+    });
+}
+
+void BrellowFennix::primeSettingsScreens()
+{
+    // Each screen writes its store's missing defaults when it is built and runs its own leave
+    // steps at the release of its back control. They are never drawn, so they are built and
+    // dropped without entering the screen stack.
+    auto bookletFinishing = std::make_unique<bookletSettings>(m_context);
+    bookletFinishing->release(QStringLiteral("generalBack"));
+    auto operations = std::make_unique<AdditionalOperations>(m_context);
+    operations->release(QStringLiteral("AOBack"));
+    auto general = std::make_unique<GeneralSettings>(m_context);
+    general->release(QStringLiteral("generalBack"));
+    auto paper = std::make_unique<PaperStocks1>(m_context);
+    paper->release(QStringLiteral("PSBack"));  // its leave steps answer a whole tap: nothing runs
+    auto breaks = std::make_unique<PriceBreaks>(m_context);
+    breaks->release(QStringLiteral("generalBack"));
+    auto branding = std::make_unique<emalLogoSettings>(m_context);
+    branding->release(QStringLiteral("generalBack"));
+
+    operations.reset();
+    general.reset();
+    paper.reset();
+    breaks.reset();
+    bookletFinishing.reset();
+    branding.reset();
+}
+
+void BrellowFennix::watchFrame(int frame)
+{
+    if (m_loading && frame == m_loading->clip().lastFrame())
+        handOver();
+}
+
+void BrellowFennix::handOver()
+{
+    m_start = m_context.screens().open<StartScreen>(m_context);
+    LoadingAnimation* loading = std::exchange(m_loading, nullptr);
+    loading->clip().stop();
+    m_context.screens().remove(loading);
+    m_logoRecheck.setOnTick([this] {
+        if (m_start)
+            m_start->ssLogo().checkLogo();
+    });
+    m_logoRecheck.start();
+    emit handedOver();
+}
+
+}  // namespace brellow

@@ -1,0 +1,242 @@
+// The start-up timeline of the root view, on the manual clock.
+#include "app/root/brellowfennix.h"
+#include "app/root/loadinganimation.h"
+#include "app/startscreen/startscreen.h"
+#include "core/identifier.h"
+#include "service/messagepanel.h"
+#include "store/settingsfile.h"
+#include "support/testcontext.h"
+#include "ui/logobadge.h"
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace brellow;
+using brellow::test::TestContext;
+
+namespace {
+
+const QByteArray shopFile =
+    "<settings><priceBreaks><name0>advancedPricingSwitch</name0><data0>Yes</data0></priceBreaks>"
+    "<advancedPricing><name0>FSSetup1</name0><data0>60</data0></advancedPricing><bookletsettings/>"
+    "<additionaloperations><name0>AO1Cost</name0><data0>.09</data0></additionaloperations>"
+    "<paper><name0>paperArray</name0><data0>B Stock,A Stock</data0></paper></settings>";
+
+// The animation's 3 s plus a frame.
+constexpr qint64 pastAnimation = 3100;
+
+int indexOf(const RecordingTransport& transport, const QString& pathEnd)
+{
+    for (std::size_t i = 0; i < transport.count(); ++i)
+        if (transport.request(i).url.path().endsWith(pathEnd))
+            return int(i);
+    return -1;
+}
+
+MessagePanel* panelNamed(TestContext& t, const QString& name)
+{
+    for (QObject* o : t->screens().overlays())
+        if (auto* p = qobject_cast<MessagePanel*>(o); p && p->name() == name)
+            return p;
+    return nullptr;
+}
+
+}  // namespace
+
+class Startup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstStartPrimesAndHandsOverAtTheLastFrame();
+    void downloadSlowerThanTheAnimationInstallsLater();
+    void installRunsOnceAfterTheDelay();
+    void unreadableRepliesInstallNothing_data();
+    void unreadableRepliesInstallNothing();
+    void failureShowsThePanelThenAsksToExit();
+    void tryAgainAfterEachFailure();
+    void customLogoPreloadAndRecheck();
+    void noticePollStartsWithTheRun();
+};
+
+void Startup::firstStartPrimesAndHandsOverAtTheLastFrame()
+{
+    TestContext t;
+    BrellowFennix root(t.context());
+    QSignalSpy handed(&root, &BrellowFennix::handedOver);
+    root.start();
+
+    // The settings are asked for first, with no query; priming has already run by then, so the
+    // installation's identity exists before any reply can arrive.
+    QCOMPARE(t.transport.count(), 1u);
+    QCOMPARE(t.transport.request(0).url.toString(), QStringLiteral("http://127.0.0.1:8710/settings/settings.xml"));
+    QVERIFY(isIdentifier(toText(t->stores().open("EmailSettings").get("UserID"))));
+    QVERIFY(root.loading());
+    QVERIFY(!root.loading()->at("tryBtn").takesTouches());
+    QCOMPARE(t->screens().screens().size(), 1u);  // the primed screens never entered the stack
+
+    t.clock.advance(2900);
+    QCOMPARE(handed.count(), 0);
+    t.clock.advance(200);
+    QCOMPARE(handed.count(), 1);
+    QVERIFY(root.startScreen());
+    QVERIFY(!root.loading());
+    QCOMPARE(t->screens().screens().front(), static_cast<Screen*>(root.startScreen()));
+    QVERIFY(root.logoRecheck().isActive());
+}
+
+void Startup::downloadSlowerThanTheAnimationInstallsLater()
+{
+    TestContext t;
+    BrellowFennix root(t.context());
+    QSignalSpy installed(&root, &BrellowFennix::settingsInstalled);
+    root.start();
+    t.clock.advance(pastAnimation);
+    QVERIFY(root.startScreen());
+    QCOMPARE(installed.count(), 0);
+
+    t.transport.complete(0, shopFile);
+    QVERIFY(t.storage.exists(settingsFileName));  // written at once, read back a second later
+    t.clock.advance(999);
+    QCOMPARE(installed.count(), 0);
+    t.clock.advance(1);
+    QCOMPARE(installed.count(), 1);
+    QVERIFY(!t.storage.exists(settingsFileName));
+    QCOMPARE(toText(t->stores().open("advancedPricing").get("FSSetup1")), QStringLiteral("60"));
+    QCOMPARE(t->paperArray, (QStringList{"B Stock", "A Stock"}));
+    QCOMPARE(t->screens().top(), static_cast<Screen*>(root.startScreen()));  // nothing visible happened
+}
+
+void Startup::installRunsOnceAfterTheDelay()
+{
+    TestContext t;
+    BrellowFennix root(t.context());
+    QSignalSpy installed(&root, &BrellowFennix::settingsInstalled);
+    root.start();
+    t.transport.complete(0, shopFile);
+    t.clock.advance(1000);
+    QCOMPARE(installed.count(), 1);
+    QVERIFY(!root.installPending());
+    // A later change is not overwritten by the fallback two seconds on.
+    t->stores().open("advancedPricing").set("FSSetup1", QString("61"));
+    t.clock.advance(5000);
+    QCOMPARE(installed.count(), 1);
+    QCOMPARE(toText(t->stores().open("advancedPricing").get("FSSetup1")), QStringLiteral("61"));
+}
+
+void Startup::unreadableRepliesInstallNothing_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("blank") << QByteArray(" \n");
+    QTest::newRow("malformed") << QByteArray("<settings><paper>");
+    QTest::newRow("error page") << QByteArray("Service Unavailable");
+    QTest::newRow("with a DTD") << QByteArray("<!DOCTYPE settings [<!ENTITY a 'b'>]><settings/>");
+}
+
+void Startup::unreadableRepliesInstallNothing()
+{
+    QFETCH(QByteArray, reply);
+    TestContext t;
+    t->stores().open("advancedPricing").set("FSSetup1", QString("45"));
+    t->stores().open("paperpage1").set("paperArray", QStringList{"Kept"});
+    BrellowFennix root(t.context());
+    QSignalSpy installed(&root, &BrellowFennix::settingsInstalled);
+    root.start();
+    t.transport.complete(0, reply);
+    t.clock.advance(pastAnimation + 3000);
+    QCOMPARE(installed.count(), 0);
+    QCOMPARE(toText(t->stores().open("advancedPricing").get("FSSetup1")), QStringLiteral("45"));
+    QCOMPARE(t->stores().open("paperpage1").get("paperArray"), StoredValue(QStringList{"Kept"}));
+    QVERIFY(t.storage.exists(settingsFileName));  // left for the next start to overwrite
+    QVERIFY(root.startScreen());                    // the start screen comes as usual
+}
+
+void Startup::failureShowsThePanelThenAsksToExit()
+{
+    TestContext t;
+    BrellowFennix root(t.context());
+    root.start();
+    t.clock.advance(100);
+    t.transport.fail(0);
+    MessagePanel* panel = panelNamed(t, "errorMC2");
+    QVERIFY(panel);
+    QCOMPARE(panel->opacity(), 1.0);  // no fade
+    t.clock.advance(4999);
+    QCOMPARE(t.exit.requests, 0);
+    QVERIFY(panelNamed(t, "errorMC2"));
+    QVERIFY(root.startScreen());  // the hand-over does not wait for the download
+    t.clock.advance(1);
+    QCOMPARE(t.exit.requests, 1);
+    QVERIFY(!panelNamed(t, "errorMC2"));
+    t.clock.advance(60000);
+    QCOMPARE(t.exit.requests, 1);
+}
+
+void Startup::tryAgainAfterEachFailure()
+{
+    TestContext t;
+    BrellowFennix root(t.context(), 900);  // a 30 s animation, so try-again is still on screen
+    root.start();
+    LoadingAnimation* loading = root.loading();
+    t.transport.fail(0);
+    t.clock.advance(5000);
+    QCOMPARE(t.exit.requests, 1);
+    QVERIFY(loading->at("tryBtn").takesTouches());
+    QVERIFY(loading->tap("tryBtn"));
+    QVERIFY(!loading->at("tryBtn").takesTouches());
+    QCOMPARE(t.transport.count(), 2u);
+    QCOMPARE(t.transport.request(1).url, t.transport.request(0).url);
+
+    // A second failure: its own panel and its own five seconds.
+    t.transport.fail(1);
+    QVERIFY(panelNamed(t, "errorMC2"));
+    t.clock.advance(5000);
+    QCOMPARE(t.exit.requests, 2);
+    QVERIFY(loading->tap("tryBtn"));
+    t.transport.complete(2, shopFile);
+    t.clock.advance(1000);
+    QCOMPARE(toText(t->stores().open("myadditionaloperations").get("AO1Cost")), QStringLiteral(".09"));
+}
+
+void Startup::customLogoPreloadAndRecheck()
+{
+    TestContext t;
+    const QString id = "00000000-0000-0000-0000-0000000000AB";
+    t->stores().open("EmailSettings").set("currentLogoID", id);
+    QImage img(20, 10, QImage::Format_ARGB32);
+    img.fill(Qt::cyan);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    t.storage.write("LOGO-" + id + ".jpg", png);
+
+    BrellowFennix root(t.context());
+    root.start();
+    QCOMPARE(t->customLogo.size(), QSize(20, 10));  // loaded whatever the switch says
+    t.clock.advance(pastAnimation);
+    logoMC& badge = root.startScreen()->ssLogo();
+    QCOMPARE(badge.artworkOpacity(), 1.0);
+
+    t->stores().open("EmailSettings").set("customLogoSwitch", QString("true"));
+    t.clock.advance(500);
+    QCOMPARE(badge.artworkOpacity(), 0.0);
+    QCOMPARE(badge.image().size(), QSize(20, 10));
+    t.clock.advance(60000);  // 120 re-checks later, still one image
+    QCOMPARE(badge.imageCount(), 1);
+}
+
+void Startup::noticePollStartsWithTheRun()
+{
+    TestContext t;
+    BrellowFennix root(t.context());
+    root.start();
+    t.clock.advance(29999);
+    QCOMPARE(indexOf(t.transport, "readNotification.php"), -1);
+    t.clock.advance(1);
+    QVERIFY(indexOf(t.transport, "readNotification.php") > 0);
+}
+
+QTEST_MAIN(Startup)
+#include "tst_startup.moc"
