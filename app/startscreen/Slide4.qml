@@ -5,8 +5,8 @@ import Brellow.Ui
 // to it, and the difference shows as the profit. Finished at frame 222.
 SlideBase {
     id: s
-    readonly property int cost: 180
-    readonly property int markUpPercent: 50
+    readonly property int cost: 155
+    readonly property int markUpPercent: 40
     readonly property int quoted: cost + cost * markUpPercent / 100
     readonly property real perDollar: 1.7
     readonly property real costBar: ease(12, 62)
