@@ -95,6 +95,19 @@ void AppViews::windowShowsLoadingThenStartScreen()
     QVERIFY(element(window->contentItem(), "FlatSheetBtn"));
     QVERIFY(!element(window->contentItem(), "loadingClip"));
     QVERIFY(colourCount(shoot(window, "start")) > 3);
+
+    // A failed download: the error panel over everything, until the exit request.
+    t.transport.fail(0);
+    QCoreApplication::processEvents();
+    QQuickItem* panel = element(window->contentItem(), "errorMC2");
+    QVERIFY(panel);
+    QVERIFY(panel->isVisible());
+    shoot(window, "error-panel");
+    t.clock.advance(BrellowFennix::errorDelayMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QVERIFY(!element(window->contentItem(), "errorMC2"));
+    QCOMPARE(t.exit.requests, 1);
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
 }
 
