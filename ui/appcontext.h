@@ -10,6 +10,9 @@
 #include <QImage>
 #include <QStringList>
 #include <QUrl>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
 
 namespace brellow {
 
@@ -75,6 +78,16 @@ public:
     // can prove them to the service. Answers may arrive after the call.
     void loadAdminCredentials();
 
+    // A subsystem's class-level values (a struct of its own, default-constructed at first use),
+    // shared by every screen of the run: context.shared<GeneralSettingsValues>().colorClick.
+    template <typename T> T& shared()
+    {
+        std::shared_ptr<void>& slot = m_shared[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     // The paper catalogue's list as the screens see it.
     QStringList paperArray;
     // The shared custom-logo image that small badges copy, and the large badge's image.
@@ -90,6 +103,7 @@ private:
     Stores m_stores;
     ServiceClient m_service;
     SettingsPublisher m_publisher;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_shared;
     ScreenStack m_screens;  // last: its screens go before everything they use
 };
 
