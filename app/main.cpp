@@ -19,6 +19,7 @@ Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_App_StartScreenPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_App_SettingsMenuPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_App_NoticesPlugin)
+Q_IMPORT_QML_PLUGIN(Brellow_SettingsPlugin)
 
 int main(int argc, char* argv[])
 {

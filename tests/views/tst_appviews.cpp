@@ -15,6 +15,7 @@ Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_App_StartScreenPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_App_SettingsMenuPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_App_NoticesPlugin)
+Q_IMPORT_QML_PLUGIN(Brellow_SettingsPlugin)
 
 using namespace brellow;
 
