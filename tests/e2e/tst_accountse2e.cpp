@@ -1,6 +1,7 @@
 // Registration and sign-in as the app sends them, through the real network stack to the stand-in
 // service: every value comes back exactly as typed, whatever a form encoding could break in it.
 #include "platform/manualclock.h"
+#include "support/awaitreply.h"
 #include "service/qttransport.h"
 #include "service/replycleaning.h"
 #include "service/serviceclient.h"
@@ -10,11 +11,12 @@
 #include <memory>
 
 using namespace brellow;
+using brellow::test::await;
+using brellow::test::Outcome;
 using brellow::test::ServerProcess;
 
 namespace {
 
-constexpr int replyDeadlineMs = 15'000;
 
 // Each value holds something a careless encoding would change: "+" read as a space, "&" and "="
 // splitting the form, "%" and a literal "%2B" decoded (once too often), spaces, non-ASCII text.
@@ -28,27 +30,6 @@ const QString state = QStringLiteral("a b");
 const QString zip = QStringLiteral("+");
 const QString phone = QStringLiteral("+1 555 0100");
 const QString country = QStringLiteral("&=%");
-
-struct Outcome
-{
-    bool completed = false;
-    bool failed = false;
-    QByteArray body;
-};
-
-// Waits, up to the deadline, for the reply to end.
-Outcome await(PendingReply* reply)
-{
-    Outcome out;
-    QObject::connect(reply, &PendingReply::completed, [&out](const QByteArray& b) {
-        out.completed = true;
-        out.body = b;
-    });
-    QObject::connect(reply, &PendingReply::failed, [&out](const QString&) { out.failed = true; });
-    QSignalSpy ended(reply, &QObject::destroyed);
-    ended.wait(replyDeadlineMs);
-    return out;
-}
 
 FormFields registration()
 {

@@ -1,4 +1,5 @@
 #include "platform/eventloopclock.h"
+#include "support/awaitreply.h"
 #include "service/qttransport.h"
 #include "service/replycleaning.h"
 #include "service/serviceclient.h"
@@ -9,11 +10,12 @@
 #include <memory>
 
 using namespace brellow;
+using brellow::test::await;
+using brellow::test::Outcome;
 using brellow::test::ServerProcess;
 
 namespace {
 
-constexpr int replyDeadlineMs = 15'000;
 
 // The administrator's credentials hold every character a careless encoding would break.
 const QString adminUser = QStringLiteral("shop admin+1&=%ö");
@@ -22,27 +24,6 @@ const QString adminPass = QStringLiteral("p+a&s=s% wörd");
 const QString logoId = QStringLiteral("0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D");
 const QString logoName = QStringLiteral("LOGO-") + logoId + QStringLiteral(".jpg");
 const QByteArray jpeg = QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00 a tiny stand-in picture", 35);
-
-struct Outcome
-{
-    bool completed = false;
-    bool failed = false;
-    QByteArray body;
-};
-
-// Waits, up to the deadline, for the reply to end.
-Outcome await(PendingReply* reply)
-{
-    Outcome out;
-    QObject::connect(reply, &PendingReply::completed, [&out](const QByteArray& b) {
-        out.completed = true;
-        out.body = b;
-    });
-    QObject::connect(reply, &PendingReply::failed, [&out](const QString&) { out.failed = true; });
-    QSignalSpy ended(reply, &QObject::destroyed);
-    ended.wait(replyDeadlineMs);
-    return out;
-}
 
 // Every file below a folder with its content, to see that a refused upload wrote nothing.
 QMap<QString, QByteArray> filesBelow(const QString& root)

@@ -1,10 +1,14 @@
+// The network transport against a loopback peer: outcomes, form posts, multipart uploads.
 #include "service/qttransport.h"
+#include "support/awaitreply.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
 
 using namespace brellow;
+using brellow::test::await;
+using brellow::test::Outcome;
 
 namespace {
 
@@ -64,27 +68,6 @@ private:
     QTcpServer m_server;
     QHash<QByteArray, Response> m_routes;
 };
-
-struct Outcome
-{
-    bool completed = false;
-    bool failed = false;
-    QByteArray body;
-};
-
-// Waits on the reply's own signals, with a deadline.
-Outcome await(PendingReply* reply)
-{
-    Outcome out;
-    QObject::connect(reply, &PendingReply::completed, [&out](const QByteArray& b) {
-        out.completed = true;
-        out.body = b;
-    });
-    QObject::connect(reply, &PendingReply::failed, [&out](const QString&) { out.failed = true; });
-    QSignalSpy destroyed(reply, &QObject::destroyed);
-    destroyed.wait(10'000);
-    return out;
-}
 
 Request get(const QUrl& url)
 {

@@ -1,0 +1,31 @@
+#pragma once
+#include "service/transport.h"
+
+#include <QByteArray>
+#include <QSignalSpy>
+
+namespace brellow::test {
+
+// How a request on the real network ended.
+struct Outcome
+{
+    bool completed = false;
+    bool failed = false;
+    QByteArray body;
+};
+
+// Waits on the reply's own signals, up to the deadline, for the request to end.
+inline Outcome await(PendingReply* reply, int deadlineMs = 15'000)
+{
+    Outcome out;
+    QObject::connect(reply, &PendingReply::completed, [&out](const QByteArray& b) {
+        out.completed = true;
+        out.body = b;
+    });
+    QObject::connect(reply, &PendingReply::failed, [&out](const QString&) { out.failed = true; });
+    QSignalSpy ended(reply, &QObject::destroyed);
+    ended.wait(deadlineMs);
+    return out;
+}
+
+}  // namespace brellow::test
