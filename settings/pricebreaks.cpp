@@ -1,17 +1,130 @@
 #include "settings/pricebreaks.h"
 
-#include "ui/screen.h"
+#include "settings/numberfields.h"
+#include "settings/settingsdefaults.h"
+#include "store/storedatabase.h"
+#include "ui/appcontext.h"
 
 namespace brellow {
 
-PriceBreaks::PriceBreaks(AppContext& context, QObject* parent)
-    : Screen(context, QStringLiteral("PriceBreaks"), QUrl(QStringLiteral("qrc:/Brellow/Ui/PendingScreen.qml")), parent)
+namespace {
+
+const QString badgeName = QStringLiteral("BRlogo");
+const QString saveName = QStringLiteral("saveBtn");
+const QString backName = QStringLiteral("generalBack");
+const QString messageName = QStringLiteral("saveMessage");
+const QString yes = QStringLiteral("Yes");
+
+// Where a field sits in the tables, in the words of the screen's headings.
+QString placeOf(const QString& field)
 {
-    addControls({QStringLiteral("generalBack"), QStringLiteral("BRlogo")});
-    on(QStringLiteral("generalBack"), Event::Release, [this] {
+    static const QList<QPair<QString, QString>> columns = {
+        {QStringLiteral("MinRange"), QStringLiteral("from")},
+        {QStringLiteral("MaxRange"), QStringLiteral("to")},
+        {QStringLiteral("MaxUpCharge"), QStringLiteral("up-charge at start")},
+        {QStringLiteral("MinUpCharge"), QStringLiteral("up-charge at end")},
+        {QStringLiteral("Setup"), QStringLiteral("set-up")},
+    };
+    const bool flat = field.startsWith(u"FS");
+    const QStringView rest = QStringView(field).mid(flat ? 2 : 4);
+    for (const auto& [kind, words] : columns) {
+        if (rest.startsWith(kind))
+            return (flat ? QStringLiteral("Flat sheets, range ") : QStringLiteral("Booklets, range "))
+                   + rest.mid(kind.size()).toString() + QStringLiteral(" (") + words + QStringLiteral(")");
+    }
+    return field;
+}
+
+}  // namespace
+
+const QStringList& PriceBreaks::fieldNames()
+{
+    static const QStringList names = [] {
+        QStringList out;
+        for (const DefaultText& d : advancedPricingDefaults())
+            out << d.key;
+        return out;
+    }();
+    return names;
+}
+
+PriceBreaks::PriceBreaks(AppContext& context, QObject* parent)
+    : Screen(context, QStringLiteral("PriceBreaks"), QUrl(QStringLiteral("qrc:/Brellow/Settings/PriceBreaks.qml")),
+             parent),
+      m_table(context.stores().open(tableStoreName)),
+      m_options(context.stores().open(optionsStoreName)),
+      m_badge(new logoMC(context, this)),
+      m_logoSlot(new CustomLogoSlot(this))
+{
+    addControls(fieldNames());
+    addControls({saveName, backName, messageName});
+    for (int i = 1; i <= 9; ++i)
+        addControls({QStringLiteral("SheetRange") + QString::number(i), QStringLiteral("BSheetRange") + QString::number(i)});
+
+    Control& badge = addControl(badgeName);
+    badge.setX(CustomLogoSlot::slotX);
+    badge.setY(CustomLogoSlot::slotY);
+    badge.setWidth(CustomLogoSlot::slotWidth);
+    badge.setHeight(CustomLogoSlot::slotHeight);
+    m_logoSlot->apply(context, badge);
+
+    // The refusal message is text only; it never takes a touch meant for what lies beneath.
+    Control& message = at(messageName);
+    message.setActive(false);
+    message.setVisible(false);
+
+    writeMissingDefaults();
+
+    for (const QString& name : fieldNames())
+        at(name).setText(toText(m_table.get(name)));
+
+    on(backName, Event::Release, [this] {
+        // The fields' edits go with the screen; nothing is written.
         leave();
         emit closeRequested();
     });
+    on(saveName, Event::Release, [this] { save(); });
+    // An edit puts an earlier refusal away: it no longer describes what the fields hold.
+    on(QString(), Event::KeyRelease, [this] { at(messageName).setVisible(false); });
+}
+
+void PriceBreaks::writeMissingDefaults()
+{
+    // One transaction: a start ended half way leaves no half-filled table behind.
+    StoreDatabase::Group group(context().database());
+    for (const DefaultText& d : advancedPricingDefaults()) {
+        // A stored value, even the empty text, is the shop's and stays.
+        if (!m_table.contains(d.key))
+            m_table.set(d.key, d.text);
+    }
+    m_options.set(switchKey, yes);
+    context().shared<PriceBreaksValues>().advancedPricingSwitch = yes;
+}
+
+void PriceBreaks::save()
+{
+    // A text that is no number would price every affected quote as no price, on every
+    // installation after its next start; the empty text is allowed and counts as 0.
+    const QString bad = firstFieldNotANumber(*this, fieldNames());
+    if (!bad.isEmpty()) {
+        refuse(bad);
+        return;
+    }
+    at(messageName).setVisible(false);
+    {
+        StoreDatabase::Group group(context().database());
+        for (const QString& name : fieldNames())
+            m_table.set(name, at(name).text());
+        m_table.commit();
+    }
+    context().settingsPublisher().saveXML();
+}
+
+void PriceBreaks::refuse(const QString& field)
+{
+    Control& message = at(messageName);
+    message.setText(placeOf(field) + QStringLiteral(": ") + notANumberMessage(at(field).text()));
+    message.setVisible(true);
 }
 
 }  // namespace brellow

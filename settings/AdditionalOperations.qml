@@ -1,0 +1,192 @@
+import QtQuick
+import Brellow.Ui
+
+// The additional operations: one row per operation, its fixed name, its cost per unit and its
+// set-up amount.
+Rectangle {
+    id: page
+    required property var screen
+    width: 1024
+    height: 768
+    color: Theme.backdrop
+
+    readonly property int nameWidth: 300
+    readonly property int columnWidth: 210
+    readonly property int fieldWidth: 130
+    readonly property int rowHeight: 60
+
+    // A money field with its currency sign before it.
+    component MoneyField: Item {
+        id: money
+        property string name
+        width: page.columnWidth
+        height: page.rowHeight
+        Text {
+            anchors.right: field.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            text: "$"
+            color: Theme.muted
+            font.pixelSize: Theme.bodySize
+        }
+        FieldItem {
+            id: field
+            control: page.screen.control(money.name)
+            anchors.centerIn: parent
+            width: page.fieldWidth
+            height: Theme.touchTarget
+            alignment: TextInput.AlignHCenter
+        }
+    }
+
+    // Title bar with the logo slot.
+    Rectangle {
+        width: parent.width
+        height: 96
+        color: "#1f1f1f"
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 3; color: Theme.accent }
+    }
+    ControlItem {
+        control: page.screen.control("BRlogo")
+        x: control.x; y: control.y; width: control.width; height: control.height
+        LogoBadgeView { anchors.fill: parent; badge: page.screen.badge }
+    }
+    ImageItem {
+        x: 18; y: 3; width: 147; height: 84
+        visible: page.screen.logoSlot.filled
+        image: page.screen.logoSlot.image
+    }
+    Text {
+        x: 196
+        height: 93
+        verticalAlignment: Text.AlignVCenter
+        text: "Additional Operations"
+        color: Theme.paper
+        font.pixelSize: Theme.titleSize
+        font.bold: true
+    }
+
+    Rectangle {
+        id: table
+        x: (page.width - width) / 2
+        y: 130
+        width: 20 + page.nameWidth + 2 * page.columnWidth + 20
+        height: 56 + 6 * page.rowHeight + 16
+        radius: 10
+        color: "#333232"
+        border.color: "#444343"
+
+        Row {
+            x: 20; y: 10
+            height: 46
+            Text {
+                width: page.nameWidth
+                height: parent.height
+                verticalAlignment: Text.AlignVCenter
+                leftPadding: 12
+                text: "Operation"
+                color: Theme.paper
+                font.pixelSize: Theme.smallSize + 2
+                font.bold: true
+            }
+            Repeater {
+                model: [
+                    { title: "Cost per unit", detail: "for each unit priced" },
+                    { title: "Set-up", detail: "added once" }
+                ]
+                Column {
+                    required property var modelData
+                    width: page.columnWidth
+                    anchors.verticalCenter: parent.verticalCenter
+                    Text {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: modelData.title
+                        color: Theme.paper
+                        font.pixelSize: Theme.smallSize + 2
+                        font.bold: true
+                    }
+                    Text {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: modelData.detail
+                        color: Theme.muted
+                        font.pixelSize: Theme.smallSize - 1
+                    }
+                }
+            }
+        }
+        Repeater {
+            model: 6
+            Item {
+                id: operation
+                required property int index
+                readonly property string number: String(index + 1)
+                x: 20
+                y: 56 + index * page.rowHeight
+                width: table.width - 40
+                height: page.rowHeight
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 6
+                    color: operation.index % 2 === 0 ? "#3b3a3a" : "transparent"
+                }
+                // The name labels the row; it is not edited here.
+                ControlItem {
+                    control: page.screen.control("AO" + operation.number)
+                    width: page.nameWidth
+                    height: parent.height
+                    Text {
+                        anchors.fill: parent
+                        leftPadding: 12
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        text: parent.control.text
+                        color: Theme.panel
+                        font.pixelSize: Theme.bodySize
+                        font.bold: true
+                    }
+                }
+                MoneyField {
+                    x: page.nameWidth
+                    name: "AO" + operation.number + "Cost"
+                }
+                MoneyField {
+                    x: page.nameWidth + page.columnWidth
+                    name: "AO" + operation.number + "Setup"
+                }
+            }
+        }
+    }
+
+    ButtonItem {
+        control: page.screen.control("AOBack")
+        x: 24; y: 700
+        width: 160; height: 56
+        label: "Back"
+    }
+    ControlItem {
+        control: page.screen.control("saveMessage")
+        x: 200; y: 700
+        width: 620; height: 56
+        Text {
+            anchors.fill: parent
+            horizontalAlignment: Text.AlignRight
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.Wrap
+            text: parent.control.text
+            color: "#ffb199"
+            font.pixelSize: Theme.smallSize + 1
+            font.bold: true
+        }
+    }
+    ButtonItem {
+        control: page.screen.control("AOSave")
+        x: 840; y: 700
+        width: 160; height: 56
+        label: "Save"
+        plate: Theme.accent
+        ink: Theme.paper
+    }
+}

@@ -1,0 +1,225 @@
+import QtQuick
+import Brellow.Ui
+
+// The price breaks: two tables, flat sheets above booklets, one row per range of press sheets and
+// one column per value, so the administrator reads a range across and compares ranges down.
+Rectangle {
+    id: page
+    required property var screen
+    width: 1024
+    height: 768
+    color: Theme.backdrop
+
+    // What each column edits, in the order of the row: the key's middle part and its heading.
+    readonly property var columns: [
+        { kind: "MinRange", title: "From", detail: "press sheets" },
+        { kind: "MaxRange", title: "To", detail: "press sheets" },
+        { kind: "MaxUpCharge", title: "at start", detail: "at the From count" },
+        { kind: "MinUpCharge", title: "at end", detail: "at the To count" },
+        { kind: "Setup", title: "Set-up", detail: "added once" }
+    ]
+    readonly property int labelWidth: 150
+    readonly property int columnWidth: 160
+    readonly property int fieldWidth: 120
+    readonly property int rowHeight: 48
+
+    // One table: its title, the column headings, four ranges, and beside it the nine placed
+    // buttons that carry no action (they draw nothing).
+    component RangeTable: Rectangle {
+        id: table
+        property string prefix
+        property string title
+        property string buttonPrefix
+        width: 976
+        height: 38 + 46 + 4 * page.rowHeight + 8
+        radius: 10
+        color: "#333232"
+        border.color: "#444343"
+
+        Text {
+            x: 18; y: 6
+            height: 32
+            verticalAlignment: Text.AlignVCenter
+            text: table.title
+            color: Theme.accent
+            font.pixelSize: Theme.headingSize
+            font.bold: true
+        }
+        // The two up-charge columns under one heading.
+        Item {
+            x: 10 + page.labelWidth + 2 * page.columnWidth + 12
+            y: 10
+            width: 2 * page.columnWidth - 24
+            height: 28
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Up-charge"
+                color: Theme.paper
+                font.pixelSize: Theme.smallSize + 2
+                font.bold: true
+            }
+            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.muted }
+        }
+        Row {
+            x: 10 + page.labelWidth
+            y: 38
+            Repeater {
+                model: page.columns
+                Column {
+                    required property var modelData
+                    width: page.columnWidth
+                    height: 46
+                    Text {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: modelData.title
+                        color: Theme.paper
+                        font.pixelSize: Theme.smallSize + 2
+                        font.bold: true
+                    }
+                    Text {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: modelData.detail
+                        color: Theme.muted
+                        font.pixelSize: Theme.smallSize - 1
+                    }
+                }
+            }
+        }
+        Repeater {
+            model: 4
+            Item {
+                id: range
+                required property int index
+                readonly property int number: index + 1
+                x: 10
+                y: 38 + 46 + index * page.rowHeight
+                width: table.width - 20
+                height: page.rowHeight
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 6
+                    color: range.index % 2 === 0 ? "#3b3a3a" : "transparent"
+                }
+                Text {
+                    x: 10
+                    width: page.labelWidth - 10
+                    height: parent.height
+                    verticalAlignment: Text.AlignVCenter
+                    text: "Range " + range.number
+                    color: Theme.panel
+                    font.pixelSize: Theme.bodySize
+                    font.bold: true
+                }
+                Repeater {
+                    model: page.columns
+                    FieldItem {
+                        required property var modelData
+                        required property int index
+                        control: page.screen.control(table.prefix + modelData.kind + range.number)
+                        x: page.labelWidth + index * page.columnWidth + (page.columnWidth - page.fieldWidth) / 2
+                        y: (page.rowHeight - height) / 2
+                        width: page.fieldWidth
+                        height: Theme.touchTarget
+                        alignment: TextInput.AlignHCenter
+                    }
+                }
+            }
+        }
+        Column {
+            anchors.left: parent.right
+            anchors.top: parent.top
+            Repeater {
+                model: 9
+                ControlItem {
+                    required property int index
+                    control: page.screen.control(table.buttonPrefix + (index + 1))
+                    width: 24
+                    height: table.height / 9
+                }
+            }
+        }
+    }
+
+    // Title bar with the logo slot.
+    Rectangle {
+        width: parent.width
+        height: 96
+        color: "#1f1f1f"
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 3; color: Theme.accent }
+    }
+    ControlItem {
+        control: page.screen.control("BRlogo")
+        x: control.x; y: control.y; width: control.width; height: control.height
+        LogoBadgeView { anchors.fill: parent; badge: page.screen.badge }
+    }
+    ImageItem {
+        x: 18; y: 3; width: 147; height: 84
+        visible: page.screen.logoSlot.filled
+        image: page.screen.logoSlot.image
+    }
+    Text {
+        x: 196
+        height: 93
+        verticalAlignment: Text.AlignVCenter
+        text: "Price Breaks"
+        color: Theme.paper
+        font.pixelSize: Theme.titleSize
+        font.bold: true
+    }
+    Text {
+        anchors.right: parent.right
+        anchors.rightMargin: 24
+        height: 93
+        verticalAlignment: Text.AlignVCenter
+        horizontalAlignment: Text.AlignRight
+        text: "Quantity up-charge by press-sheet count.\nThe first range that holds the count is used."
+        color: Theme.muted
+        font.pixelSize: Theme.smallSize
+    }
+
+    RangeTable {
+        x: 24; y: 106
+        prefix: "FS"
+        title: "Flat sheets"
+        buttonPrefix: "SheetRange"
+    }
+    RangeTable {
+        x: 24; y: 106 + height + 10
+        prefix: "Book"
+        title: "Booklets"
+        buttonPrefix: "BSheetRange"
+    }
+
+    ButtonItem {
+        control: page.screen.control("generalBack")
+        x: 24; y: 700
+        width: 160; height: 56
+        label: "Back"
+    }
+    ControlItem {
+        control: page.screen.control("saveMessage")
+        x: 200; y: 700
+        width: 620; height: 56
+        Text {
+            anchors.fill: parent
+            horizontalAlignment: Text.AlignRight
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.Wrap
+            text: parent.control.text
+            color: "#ffb199"
+            font.pixelSize: Theme.smallSize + 1
+            font.bold: true
+        }
+    }
+    ButtonItem {
+        control: page.screen.control("saveBtn")
+        x: 840; y: 700
+        width: 160; height: 56
+        label: "Save"
+        plate: Theme.accent
+        ink: Theme.paper
+    }
+}

@@ -1,0 +1,4 @@
+brellow_add_test(test_settings_pricebreaks SOURCES tst_pricebreaks.cpp pricingtablesupport.h
+  LIBS brellow_settings brellow_test_context)
+brellow_add_test(test_settings_additionaloperations SOURCES tst_additionaloperations.cpp pricingtablesupport.h
+  LIBS brellow_settings brellow_test_context)

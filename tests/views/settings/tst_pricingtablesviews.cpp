@@ -1,0 +1,254 @@
+// The artwork of the price breaks and the additional operations: every named control has its
+// element, touches and typing on the elements reach the screens, and screenshots of the tables,
+// of a refused save and of the custom logo in the logo slot.
+#include "settings/additionaloperations.h"
+#include "settings/pricebreaks.h"
+#include "support/testcontext.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QtTest>
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(Brellow_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
+
+using namespace brellow;
+using brellow::test::TestContext;
+
+namespace {
+
+// A screen drawn as the app draws it, on the 1024 x 768 stage.
+struct Stage
+{
+    explicit Stage(Screen& screen)
+    {
+        view.engine()->addImportPath(QStringLiteral("qrc:/"));
+        QObject::connect(view.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
+            for (const auto& w : list)
+                warnings << w.toString();
+        });
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.setInitialProperties({{"screen", QVariant::fromValue<QObject*>(&screen)}});
+        view.setSource(QUrl(QStringLiteral("qrc:/Brellow/Ui/ScreenView.qml")));
+        view.resize(1024, 768);
+        view.show();
+    }
+
+    QQuickItem* element(const QString& name) const
+    {
+        QQuickItem* found = nullptr;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->objectName() == name)
+                found = item;
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        if (view.rootObject())
+            walk(view.rootObject());
+        return found;
+    }
+
+    // The text a field's input shows.
+    QString shownText(const QString& name) const
+    {
+        QQuickItem* field = element(name);
+        if (!field)
+            return QStringLiteral("<missing>");
+        for (QQuickItem* child : field->childItems())
+            if (child->inherits("QQuickTextInput"))
+                return child->property("text").toString();
+        return QStringLiteral("<no input>");
+    }
+
+    void click(const QString& name)
+    {
+        QQuickItem* item = element(name);
+        QVERIFY2(item, qPrintable(name));
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(&view, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    // A field touched, its text selected and replaced by keys as the keyboard types them.
+    void retype(const QString& name, const char* text)
+    {
+        click(name);
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        if (!*text)
+            QTest::keyClick(&view, Qt::Key_Backspace);
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(&view, *c);
+    }
+
+    QImage shot(const QString& fileName)
+    {
+        QCoreApplication::processEvents();
+        QImage image = view.grabWindow();
+        QDir().mkpath(SCREENSHOT_DIR);
+        image.save(QStringLiteral(SCREENSHOT_DIR "/") + fileName);
+        return image;
+    }
+
+    QQuickView view;
+    QStringList warnings;
+};
+
+// The stage point as the window shows it (the window is the stage's size).
+QRgb pixelAt(const QImage& image, int x, int y)
+{
+    const qreal scale = qreal(image.width()) / 1024;
+    return image.pixel(int(x * scale), int(y * scale));
+}
+
+void switchCustomLogoOn(TestContext& t, QColor colour)
+{
+    const QString id = QStringLiteral("0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9");
+    QImage logo(300, 100, QImage::Format_RGB32);
+    logo.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(logo.save(&buffer, "JPG"));
+    QVERIFY(t.storage.write(QStringLiteral("LOGO-") + id + QStringLiteral(".jpg"), bytes));
+    Store email = t->stores().open("EmailSettings");
+    email.set("currentLogoID", id);
+    email.set("customLogoSwitch", QStringLiteral("true"));
+}
+
+bool near(QRgb a, QColor b)
+{
+    return qAbs(qRed(a) - b.red()) < 24 && qAbs(qGreen(a) - b.green()) < 24 && qAbs(qBlue(a) - b.blue()) < 24;
+}
+
+}  // namespace
+
+class PricingTablesViews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void priceBreaks();
+    void additionalOperations();
+    void customLogoInTheSlot();
+};
+
+void PricingTablesViews::priceBreaks()
+{
+    TestContext t;
+    auto* screen = t->screens().open<PriceBreaks>(t.context());
+    Stage stage(*screen);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+
+    QCOMPARE(screen->controlNames().size(), 40 + 18 + 4);
+    for (const QString& name : screen->controlNames())
+        QVERIFY2(stage.element(name), qPrintable(name));
+    for (const QString& name : PriceBreaks::fieldNames()) {
+        QVERIFY2(stage.element(name)->isVisible(), qPrintable(name));
+        QVERIFY(stage.element(name)->height() >= 44);
+    }
+    for (const QString& name : {"saveBtn", "generalBack"}) {
+        QVERIFY(stage.element(name)->width() >= 44);
+        QVERIFY(stage.element(name)->height() >= 44);
+    }
+    // The stored texts, unchanged.
+    QCOMPARE(stage.shownText("FSMaxUpCharge1"), QString(".21"));
+    QCOMPARE(stage.shownText("BookMaxRange4"), QString("6000"));
+    QVERIFY(!stage.element("saveMessage")->isVisible());
+    stage.shot("pricebreaks.png");
+
+    // A text that is no number: the save is refused on screen.
+    stage.retype("FSMaxRange2", "1..5");
+    QCOMPARE(screen->at("FSMaxRange2").text(), QString("1..5"));
+    stage.click("saveBtn");
+    QVERIFY(stage.element("saveMessage")->isVisible());
+    QCOMPARE(t.transport.count(), std::size_t(0));
+    stage.shot("pricebreaks-refused.png");
+
+    // Put right and saved: the store has it and the file goes up.
+    stage.retype("FSMaxRange2", "1200");
+    QVERIFY(!stage.element("saveMessage")->isVisible());
+    stage.click("saveBtn");
+    QVERIFY(isText(t->stores().open("advancedPricing").get("FSMaxRange2"), u"1200"));
+    QCOMPARE(t.transport.count(), std::size_t(2));
+
+    QSignalSpy closed(screen, &Screen::closeRequested);
+    stage.click("SheetRange3");
+    QCOMPARE(closed.count(), 0);
+    stage.click("generalBack");
+    QCOMPARE(closed.count(), 1);
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+void PricingTablesViews::additionalOperations()
+{
+    TestContext t;
+    auto* screen = t->screens().open<AdditionalOperations>(t.context());
+    Stage stage(*screen);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+
+    QCOMPARE(screen->controlNames().size(), 18 + 4);
+    for (const QString& name : screen->controlNames())
+        QVERIFY2(stage.element(name), qPrintable(name));
+    for (const QString& name : AdditionalOperations::numberFields())
+        QVERIFY(stage.element(name)->height() >= 44);
+    for (const QString& name : {"AOSave", "AOBack"}) {
+        QVERIFY(stage.element(name)->width() >= 44);
+        QVERIFY(stage.element(name)->height() >= 44);
+    }
+    QCOMPARE(stage.shownText("AO1Cost"), QString("0.08"));
+    QCOMPARE(stage.shownText("AO6Setup"), QString("75"));
+    stage.shot("additionaloperations.png");
+
+    // The names are labels: a tap on one gives no focus and changes nothing.
+    stage.click("AO2");
+    QVERIFY(!screen->at("AO2").isFocused());
+
+    // Typing goes through the field's restriction.
+    stage.retype("AO4Cost", "0.1x");
+    QCOMPARE(screen->at("AO4Cost").text(), QString("0.1"));
+    stage.retype("AO5Setup", "1..5");
+    stage.click("AOSave");
+    QVERIFY(stage.element("saveMessage")->isVisible());
+    QCOMPARE(t.transport.count(), std::size_t(0));
+    stage.shot("additionaloperations-refused.png");
+
+    stage.retype("AO5Setup", "60");
+    stage.click("AOSave");
+    Store s = t->stores().open("myadditionaloperations");
+    QCOMPARE(std::get<double>(s.get("AO4Cost")), 0.1);
+    QCOMPARE(std::get<double>(s.get("AO5Setup")), 60.0);
+    QCOMPARE(t.transport.count(), std::size_t(2));
+
+    QSignalSpy closed(screen, &Screen::closeRequested);
+    stage.click("AOBack");
+    QCOMPARE(closed.count(), 1);
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+void PricingTablesViews::customLogoInTheSlot()
+{
+    const QColor logoColour(40, 160, 220);
+    for (const char* which : {"PriceBreaks", "AdditionalOperations"}) {
+        TestContext t;
+        switchCustomLogoOn(t, logoColour);
+        Screen* screen = QByteArray(which) == "PriceBreaks"
+                             ? static_cast<Screen*>(t->screens().open<PriceBreaks>(t.context()))
+                             : static_cast<Screen*>(t->screens().open<AdditionalOperations>(t.context()));
+        Stage stage(*screen);
+        QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+        QVERIFY(!stage.element("BRlogo")->isVisible());
+        const QImage image = stage.shot(QString::fromLatin1(which).toLower() + "-customlogo.png");
+        // The slot rectangle (18, 3, 147 x 84) shows the broker's logo.
+        QVERIFY(near(pixelAt(image, 30, 10), logoColour));
+        QVERIFY(near(pixelAt(image, 150, 80), logoColour));
+        QVERIFY(!near(pixelAt(image, 200, 80), logoColour));
+        QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+    }
+}
+
+QTEST_MAIN(PricingTablesViews)
+#include "tst_pricingtablesviews.moc"
