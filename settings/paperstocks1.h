@@ -1,15 +1,94 @@
 #pragma once
+#include "platform/timer.h"
+#include "settings/deletescreen.h"
+#include "settings/paperstockinfo.h"
+#include "store/store.h"
+#include "ui/logobadge.h"
 #include "ui/screen.h"
+
+#include <QPointer>
+#include <QStringList>
 
 namespace brellow {
 
-// The settings screen for the shop's paper stock catalogue. For now it holds only its back control; the screen itself
-// comes with its own work.
+// The shop's paper stock catalogue: the list of stocks (sorted by character code), a tap on a
+// stock edits it, a long press removes it from the list, and the add button adds one. Records
+// are never removed: a deleted or renamed stock's record stays in the store and in the settings
+// file, and comes back when its name is added again. Every change that writes a record or
+// shortens the list uploads the settings file.
 class PaperStocks1 : public Screen
 {
     Q_OBJECT
+    Q_PROPERTY(QStringList rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(QStringList rowDetails READ rowDetails NOTIFY rowsChanged)
+    Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectedRowChanged)
+    Q_PROPERTY(brellow::logoMC* badge READ badge CONSTANT)
+    Q_PROPERTY(brellow::CustomLogoSlot* logoSlot READ logoSlot CONSTANT)
+
 public:
+    // A press on the list held this long or longer is a long press (delete), shorter a tap (edit).
+    static constexpr qint64 longPressMs = 1000;
+
     explicit PaperStocks1(AppContext& context, QObject* parent = nullptr);
+    ~PaperStocks1() override;
+
+    // The stock names as listed, and each one's size and cost line.
+    const QStringList& rows() const { return m_rows; }
+    const QStringList& rowDetails() const { return m_rowDetails; }
+    // The selected row, -1 for none.
+    int selectedRow() const { return m_selectedRow; }
+
+    // A finger comes down on the list: the row under it (-1 below the last row) is selected,
+    // then the press reaches `paperStocks`. The release and click follow on the control itself.
+    Q_INVOKABLE void pressRow(int row);
+    // The list took the finger for scrolling: no click will come, the press decides nothing and
+    // the row it selected is let go.
+    Q_INVOKABLE void cancelPress();
+
+    logoMC* badge() const { return m_badge; }
+    CustomLogoSlot* logoSlot() const { return m_logoSlot; }
+    // The pop-ups while shown, else null.
+    paperStockInfo* stockPopup() const { return m_info; }
+    deleteScreen* deleteConfirmation() const { return m_confirm; }
+
+    // Cancels a press in progress besides the usual leave steps.
+    void leave() override;
+
+signals:
+    void rowsChanged();
+    void selectedRowChanged();
+
+private:
+    void writeDefaultCatalogue();
+    void showList();
+    void select(int row);
+    void listClicked();
+    void openAdd();
+    void openEdit();
+    void openDelete();
+    int workPosition() const;
+    void writeRecord(const paperStockInfo::Texts& texts);
+    void saveAdd();
+    void saveEdit();
+    void confirmDelete();
+    void closePopups();
+    // Sorts the catalogue's list and stores it.
+    void storeList();
+    bool popupShown() const { return m_info || m_confirm; }
+
+    Store m_store;
+    logoMC* m_badge;
+    CustomLogoSlot* m_logoSlot;
+    Timer m_pressTimer;
+    bool m_pressPending = false;
+    QStringList m_rows;
+    QStringList m_rowDetails;
+    int m_selectedRow = -1;
+    // The list position the open pop-up works on: the row selected when it opened.
+    int m_workRow = -1;
+    QString m_workName;
+    QPointer<paperStockInfo> m_info;
+    QPointer<deleteScreen> m_confirm;
 };
 
 }  // namespace brellow

@@ -1,0 +1,57 @@
+#include "settings/papercatalogue.h"
+
+#include "core/numbertext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brellow {
+
+PaperRecordKeys paperRecordKeys(const QString& stock)
+{
+    return {stock + QStringLiteral("Name"), stock + QStringLiteral("Width"), stock + QStringLiteral("Height"),
+            stock + QStringLiteral("Cost")};
+}
+
+void sortPaperStocks(QStringList& stocks)
+{
+    std::sort(stocks.begin(), stocks.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseSensitive) < 0;
+    });
+}
+
+QString stockNameProblem(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("Give the stock a name. Nothing was saved.");
+    if (name.contains(QLatin1Char(',')))
+        return QStringLiteral("A stock name cannot contain a comma. Nothing was saved.");
+    return {};
+}
+
+namespace {
+
+QString costText(const StoredValue& cost)
+{
+    const QString text = toText(cost);
+    const double value = textToNumber(text);
+    if (std::isnan(value) || isAbsent(cost))
+        return text;
+    // Cents at least, more digits only when the shop priced a sheet finer than a cent.
+    const QString shortest = numberQText(value);
+    const qsizetype dot = shortest.indexOf(QLatin1Char('.'));
+    if (dot >= 0 && shortest.size() - dot - 1 > 2 && !shortest.contains(QLatin1Char('e')))
+        return QStringLiteral("$") + shortest;
+    return QStringLiteral("$") + QString::number(value, 'f', 2);
+}
+
+}  // namespace
+
+QString paperStockSummary(const StoredValue& width, const StoredValue& height, const StoredValue& cost)
+{
+    if (isAbsent(width) && isAbsent(height) && isAbsent(cost))
+        return QStringLiteral("No size or cost on record");
+    return toText(width) + QStringLiteral(" \u00D7 ") + toText(height) + QStringLiteral(" in \u00B7 ") + costText(cost);
+}
+
+}  // namespace brellow

@@ -1,0 +1,41 @@
+#pragma once
+#include "core/storedvalue.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace brellow {
+
+// The paper stock catalogue as the store `paperpage1` keeps it: the list of stock names and,
+// per stock, a record of four texts under keys formed from its list name. The entry screens and
+// the paper picker read it through these names too.
+inline const QString paperStoreName = QStringLiteral("paperpage1");
+inline const QString paperListKey = QStringLiteral("paperArray");
+inline const QString paperFirstRunKey = QStringLiteral("firstRunNewPaper");
+
+struct PaperRecordKeys
+{
+    QString name;
+    QString width;
+    QString height;
+    QString cost;
+};
+
+// The four keys of a stock's record: list name + "Name", "Width", "Height", "Cost".
+PaperRecordKeys paperRecordKeys(const QString& stock);
+
+// The catalogue's order: character code by character code (UTF-16 units), so digits come
+// before letters and "100# ..." before "50# ...". The entry screens pick stocks by position,
+// so this order is part of what a quote means.
+void sortPaperStocks(QStringList& stocks);
+
+// Why a typed stock name cannot be saved, or an empty text when it can. The list travels in the
+// settings file joined by ",", so a comma would split the stock into entries without records at
+// the next start; an empty name would be a row nobody can read.
+QString stockNameProblem(const QString& name);
+
+// A row's second line: "12 × 18 in · $0.00" from the record's texts as stored. A stock with no
+// record (a name split at a comma by an older file) says so.
+QString paperStockSummary(const StoredValue& width, const StoredValue& height, const StoredValue& cost);
+
+}  // namespace brellow

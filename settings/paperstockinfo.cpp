@@ -1,0 +1,66 @@
+#include "settings/paperstockinfo.h"
+
+#include "settings/numberfields.h"
+#include "settings/papercatalogue.h"
+
+namespace brellow {
+
+namespace {
+const QString nameField = QStringLiteral("Name");
+const QString widthField = QStringLiteral("Width");
+const QString heightField = QStringLiteral("Height");
+const QString costField = QStringLiteral("Cost");
+const QString message = QStringLiteral("saveMessage");
+const QStringList numberFields = {widthField, heightField, costField};
+}  // namespace
+
+paperStockInfo::paperStockInfo(AppContext& context, const QString& heading, const Texts& texts, QObject* parent)
+    : Screen(context, QStringLiteral("paperStockInfo"), QUrl(QStringLiteral("qrc:/Brellow/Settings/paperStockInfo.qml")),
+             parent),
+      m_heading(heading)
+{
+    addControls({nameField, widthField, heightField, costField, QStringLiteral("closeBtn"), QStringLiteral("saveBtn"),
+                 message});
+    for (const QString& field : numberFields)
+        at(field).setRestrict(QStringLiteral(".0-9"));
+    at(nameField).setText(texts.name);
+    at(widthField).setText(texts.width);
+    at(heightField).setText(texts.height);
+    at(costField).setText(texts.cost);
+    at(message).hide();
+
+    // Any edit takes a refusal's message away; the next Save says again what is wrong.
+    on({}, Event::KeyRelease, [this] { at(message).hide(); });
+    on(QStringLiteral("saveBtn"), Event::Click, [this] { trySave(); });
+    on(QStringLiteral("closeBtn"), Event::Click, [this] {
+        leave();
+        emit closeRequested();
+    });
+}
+
+paperStockInfo::Texts paperStockInfo::texts() const
+{
+    return {at(nameField).text(), at(widthField).text(), at(heightField).text(), at(costField).text()};
+}
+
+void paperStockInfo::trySave()
+{
+    QString problem = stockNameProblem(at(nameField).text());
+    if (problem.isEmpty()) {
+        const QString field = firstFieldNotANumber(*this, numberFields);
+        if (!field.isEmpty())
+            problem = notANumberMessage(at(field).text());
+    }
+    Control& shown = at(message);
+    if (!problem.isEmpty()) {
+        shown.setText(problem);
+        shown.setVisible(true);
+        shown.setOpacity(1);
+        return;
+    }
+    shown.hide();
+    clearFocus();
+    emit saveRequested();
+}
+
+}  // namespace brellow

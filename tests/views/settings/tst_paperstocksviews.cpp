@@ -1,0 +1,303 @@
+// The paper stock catalogue's artwork: every named control has its element, touches on the rows
+// and buttons reach the screens (a quick tap edits, a held press deletes), and screenshots of
+// the list, the stock pop-up and the delete confirmation.
+#include "settings/deletescreen.h"
+#include "settings/paperstockinfo.h"
+#include "settings/paperstocks1.h"
+#include "store/store.h"
+#include "support/testcontext.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QtTest>
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(Brellow_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
+
+using namespace brellow;
+using brellow::test::TestContext;
+
+namespace {
+
+const QStringList screenControls = {"paperStocks", "paperAddBtn", "PSBack", "BRlogo"};
+const QStringList popupControls = {"Name", "Width", "Height", "Cost", "closeBtn", "saveBtn", "saveMessage"};
+const QStringList confirmControls = {"yesBtn", "noBtn"};
+
+// A screen and its pop-ups drawn as the app draws them, on a 1024 x 768 stage.
+struct Stage
+{
+    explicit Stage(Screen& screen)
+    {
+        view.engine()->addImportPath(QStringLiteral("qrc:/"));
+        QObject::connect(view.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
+            for (const auto& w : list)
+                warnings << w.toString();
+        });
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.setInitialProperties({{"screen", QVariant::fromValue<QObject*>(&screen)}});
+        view.setSource(QUrl(QStringLiteral("qrc:/Brellow/Ui/ScreenView.qml")));
+        view.resize(1024, 768);
+        view.show();
+    }
+
+    // The element of that name, the topmost when several carry it.
+    QQuickItem* element(const QString& name) const
+    {
+        QQuickItem* found = nullptr;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->objectName() == name)
+                found = item;
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        if (view.rootObject())
+            walk(view.rootObject());
+        return found;
+    }
+
+    QPoint centre(const QString& name) const
+    {
+        QQuickItem* item = element(name);
+        return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() : QPoint(-1, -1);
+    }
+
+    void click(const QString& name)
+    {
+        QVERIFY2(element(name), qPrintable(name));
+        QTest::mouseClick(&view, Qt::LeftButton, {}, centre(name));
+        settle();
+    }
+
+    void settle()
+    {
+        // Pop-ups load through Loaders: let them finish and draw.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    QImage shot(const QString& fileName)
+    {
+        settle();
+        QImage image = view.grabWindow();
+        QDir().mkpath(SCREENSHOT_DIR);
+        image.save(QStringLiteral(SCREENSHOT_DIR "/") + fileName);
+        return image;
+    }
+
+    QQuickView view;
+    QStringList warnings;
+};
+
+void typeKeys(QQuickView& view, const char* text)
+{
+    for (const char* c = text; *c; ++c)
+        QTest::keyClick(&view, *c);
+}
+
+void checkTouchTarget(Stage& stage, const QString& name)
+{
+    QQuickItem* item = stage.element(name);
+    QVERIFY2(item, qPrintable(name));
+    QVERIFY2(item->isVisible(), qPrintable(name));
+    QVERIFY2(item->width() >= 44 && item->height() >= 44, qPrintable(name));
+}
+
+}  // namespace
+
+class PaperStocksViews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void list();
+    void stockPopup();
+    void deleteConfirmation();
+    void longListScrolls();
+    void customLogoInTheSlot();
+};
+
+void PaperStocksViews::list()
+{
+    TestContext t;
+    PaperStocks1& screen = *t->screens().open<PaperStocks1>(t.context());
+    QSignalSpy closed(&screen, &Screen::closeRequested);
+    Stage stage(screen);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    for (const QString& name : screenControls)
+        QVERIFY2(stage.element(name), qPrintable(name));
+    for (const QString& name : {"paperAddBtn", "PSBack", "paperStockRow0", "paperStockRow8"})
+        checkTouchTarget(stage, name);
+    stage.shot("paperstocks-list.png");
+
+    // A quick tap on a row selects it and edits it.
+    stage.click("paperStockRow2");
+    QVERIFY(screen.stockPopup());
+    QCOMPARE(screen.stockPopup()->texts().name, QString("50# Offset 12x18"));
+    stage.click("closeBtn");
+    QVERIFY(screen.popups().empty());
+
+    stage.click("paperAddBtn");
+    QVERIFY(screen.stockPopup());
+    stage.click("closeBtn");
+
+    stage.click("PSBack");
+    QCOMPARE(closed.count(), 1);
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+void PaperStocksViews::stockPopup()
+{
+    TestContext t;
+    PaperStocks1& screen = *t->screens().open<PaperStocks1>(t.context());
+    Stage stage(screen);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    stage.click("paperAddBtn");
+    paperStockInfo* popup = screen.stockPopup();
+    QVERIFY(popup);
+    for (const QString& name : popupControls)
+        QVERIFY2(stage.element(name), qPrintable(name));
+    for (const QString& name : {"Name", "Width", "Height", "Cost", "closeBtn", "saveBtn"})
+        checkTouchTarget(stage, name);
+    QVERIFY(!stage.element("saveMessage")->isVisible());
+
+    // The pop-up covers the list: a tap where a row lies reaches nothing beneath.
+    QTest::mouseClick(&stage.view, Qt::LeftButton, {}, QPoint(100, 180));
+    stage.settle();
+    QCOMPARE(screen.stockPopup(), popup);
+    QCOMPARE(screen.selectedRow(), -1);
+
+    // Saving without a name is refused on the card.
+    stage.click("saveBtn");
+    QVERIFY(stage.element("saveMessage")->isVisible());
+    stage.shot("paperstockinfo-refused.png");
+
+    stage.click("Name");
+    typeKeys(stage.view, "Linen 13x19");
+    QCOMPARE(popup->texts().name, QString("Linen 13x19"));
+    QVERIFY(!stage.element("saveMessage")->isVisible());
+    stage.click("Width");
+    typeKeys(stage.view, "3a");  // letters do not get into a number field
+    QCOMPARE(popup->texts().width, QString("03"));
+    stage.shot("paperstockinfo.png");
+    stage.click("saveBtn");
+    QVERIFY(screen.popups().empty());
+    QVERIFY(screen.rows().contains("Linen 13x19"));
+    QVERIFY(t.transport.count() >= 1);
+    stage.shot("paperstocks-added.png");
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+void PaperStocksViews::deleteConfirmation()
+{
+    TestContext t;
+    PaperStocks1& screen = *t->screens().open<PaperStocks1>(t.context());
+    Stage stage(screen);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+
+    // A held press: the finger stays down past the long-press time on the clock.
+    const QPoint row = stage.centre("paperStockRow4");
+    QTest::mousePress(&stage.view, Qt::LeftButton, {}, row);
+    QCOMPARE(screen.selectedRow(), 4);
+    t.clock.advance(PaperStocks1::longPressMs);
+    QTest::mouseRelease(&stage.view, Qt::LeftButton, {}, row);
+    stage.settle();
+    deleteScreen* confirm = screen.deleteConfirmation();
+    QVERIFY(confirm);
+    QCOMPARE(confirm->stockName(), QString("60# Offset 12x18"));
+    for (const QString& name : confirmControls)
+        checkTouchTarget(stage, name);
+    stage.shot("deletescreen.png");
+
+    stage.click("noBtn");
+    QVERIFY(screen.popups().empty());
+    QCOMPARE(screen.rows().size(), 9);
+
+    QTest::mousePress(&stage.view, Qt::LeftButton, {}, row);
+    t.clock.advance(1500);
+    QTest::mouseRelease(&stage.view, Qt::LeftButton, {}, row);
+    stage.settle();
+    stage.click("yesBtn");
+    QVERIFY(screen.popups().empty());
+    QCOMPARE(screen.rows().size(), 8);
+    QVERIFY(!screen.rows().contains("60# Offset 12x18"));
+    stage.shot("paperstocks-deleted.png");
+
+    // A tap or a held press below the last row selects nothing and opens nothing.
+    const QPoint below(500, stage.element("paperStocks")->mapToScene(QPointF(0, 8 * 56 + 20)).toPoint().y());
+    QTest::mouseClick(&stage.view, Qt::LeftButton, {}, below);
+    QTest::mousePress(&stage.view, Qt::LeftButton, {}, below);
+    t.clock.advance(1500);
+    QTest::mouseRelease(&stage.view, Qt::LeftButton, {}, below);
+    stage.settle();
+    QVERIFY(screen.popups().empty());
+    QCOMPARE(screen.selectedRow(), -1);
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+void PaperStocksViews::longListScrolls()
+{
+    TestContext t;
+    Store store = t->stores().open("paperpage1");
+    QStringList names;
+    for (int i = 10; i < 40; ++i)
+        names << QString("%1# Stock").arg(i);
+    store.set("paperArray", names);
+    store.set("firstRunNewPaper", QString("No"));
+    PaperStocks1& screen = *t->screens().open<PaperStocks1>(t.context());
+    Stage stage(screen);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    QVERIFY(!stage.element("paperStockRow29") || !stage.element("paperStockRow29")->isVisible()
+            || stage.element("paperStockRow29")->mapToScene(QPointF()).y() > 662);
+
+    // A drag scrolls the list and is neither a tap nor a long press.
+    QPoint at = stage.centre("paperStockRow6");
+    QTest::mousePress(&stage.view, Qt::LeftButton, {}, at);
+    for (int i = 0; i < 20; ++i) {
+        at.ry() -= 15;
+        QTest::mouseMove(&stage.view, at, 16);
+    }
+    QTest::mouseRelease(&stage.view, Qt::LeftButton, {}, at, 16);
+    stage.settle();
+    t.clock.advance(2000);
+    QVERIFY(screen.popups().empty());
+    QCOMPARE(screen.selectedRow(), -1);
+    QVERIFY(stage.element("paperStockRow0") == nullptr
+            || stage.element("paperStockRow0")->mapToScene(QPointF()).y() < 146);
+    stage.shot("paperstocks-scrolled.png");
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+void PaperStocksViews::customLogoInTheSlot()
+{
+    TestContext t;
+    const QString id = "0123ABCD-0000-4000-8000-00000000BEEF";
+    Store email = t->stores().open("EmailSettings");
+    email.set("currentLogoID", id);
+    email.set("customLogoSwitch", QString("true"));
+    QImage logo(294, 168, QImage::Format_RGB32);
+    logo.fill(QColor(20, 160, 90));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(logo.save(&buffer, "PNG"));
+    QVERIFY(t.storage.write("LOGO-" + id + ".jpg", bytes));
+
+    PaperStocks1& screen = *t->screens().open<PaperStocks1>(t.context());
+    QVERIFY(screen.logoSlot()->filled());
+    Stage stage(screen);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    QVERIFY(!stage.element("BRlogo")->isVisible());
+    const QImage image = stage.shot("paperstocks-customlogo.png");
+    const QColor inSlot = image.pixelColor(image.width() * 90 / 1024, image.height() * 45 / 768);
+    QCOMPARE(inSlot, QColor(20, 160, 90));
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+QTEST_MAIN(PaperStocksViews)
+#include "tst_paperstocksviews.moc"
