@@ -140,6 +140,7 @@ void Startup::unreadableRepliesInstallNothing()
     TestContext t;
     t->stores().open("advancedPricing").set("FSSetup1", QString("45"));
     t->stores().open("paperpage1").set("paperArray", QStringList{"Kept"});
+    t->stores().open("paperpage1").set("firstRunNewPaper", QString("No"));  // a shop catalogue, not the default
     BrellowFennix root(t.context());
     QSignalSpy installed(&root, &BrellowFennix::settingsInstalled);
     root.start();
