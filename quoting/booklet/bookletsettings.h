@@ -1,15 +1,40 @@
 #pragma once
+#include "store/store.h"
+#include "ui/logobadge.h"
 #include "ui/screen.h"
+
+#include <QStringList>
 
 namespace brellow {
 
-// The settings screen for the booklet binding charges. For now it holds only its back control; the screen itself
-// comes with its own work.
+// The shop's binding charges for booklets: a charge per book and a set-up charge per job, for
+// saddle stitching and for perfect binding. An administrator screen; a save stores the four
+// charges as numbers and uploads the settings file, so every installation prices with them from
+// its next start. A save with a charge that reads as no number is refused with a message in
+// `saveMessage`: nothing is stored or uploaded.
 class bookletSettings : public Screen
 {
     Q_OBJECT
+    Q_PROPERTY(brellow::CustomLogoSlot* logoSlot READ logoSlot CONSTANT)
+
 public:
+    static inline const QString storeName = QStringLiteral("bookletsettings");
+    // The four charge fields, each named as its key.
+    static const QStringList& chargeFields();
+
+    // The class-level handle through which the booklet quote screen reads the charges.
+    static Store bookletsettings(AppContext& context);
+
     explicit bookletSettings(AppContext& context, QObject* parent = nullptr);
+
+    CustomLogoSlot* logoSlot() const { return m_logoSlot; }
+
+private:
+    void writeDefaults();
+    void save();
+    void back();
+
+    CustomLogoSlot* m_logoSlot;
 };
 
 }  // namespace brellow

@@ -16,6 +16,7 @@ Q_IMPORT_QML_PLUGIN(Brellow_App_StartScreenPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_App_SettingsMenuPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_App_NoticesPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Brellow_Quoting_BookletPlugin)
 
 using namespace brellow;
 
