@@ -21,6 +21,8 @@ Q_IMPORT_QML_PLUGIN(Brellow_App_SettingsMenuPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_App_NoticesPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_Quoting_BookletPlugin)
+Q_IMPORT_QML_PLUGIN(Brellow_Quoting_FlatPlugin)
+Q_IMPORT_QML_PLUGIN(Brellow_WidgetsPlugin)
 
 int main(int argc, char* argv[])
 {

@@ -4,6 +4,7 @@
 #include "app/startscreen/brellowbackground.h"
 #include "app/startscreen/setunitprefs.h"
 #include "app/startscreen/ssintro.h"
+#include "quoting/flat/flatsheetspecs1.h"
 #include "service/replycleaning.h"
 #include "service/serviceclient.h"
 #include "ui/appcontext.h"
@@ -97,9 +98,7 @@ void StartScreen::endWalkThrough()
 
 void StartScreen::wireButtons()
 {
-    on(QStringLiteral("FlatSheetBtn"), Event::Press, [] {
-        // The flat-sheet job entry opens here, on top of this screen, once it is built.
-    });
+    on(QStringLiteral("FlatSheetBtn"), Event::Press, [this] { openFlatSheet(); });
     on(QStringLiteral("BookletBtn"), Event::Press, [] {
         // The booklet job entry opens here, on top of this screen, once it is built.
     });
@@ -109,6 +108,12 @@ void StartScreen::wireButtons()
     });
     on(QStringLiteral("SettingsBtn"), Event::Release, [this] { openSettings(); });
     wireBrellowBackground(*this);
+}
+
+void StartScreen::openFlatSheet()
+{
+    auto* entry = context().screens().open<FlatSheetSpecs1>(context());
+    connect(entry, &Screen::closeRequested, this, [this, entry] { context().screens().remove(entry); });
 }
 
 void StartScreen::openSettings()

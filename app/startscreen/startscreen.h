@@ -38,6 +38,7 @@ private:
     void unitChosen(const QString& unit);
     void endWalkThrough();
     void wireButtons();
+    void openFlatSheet();
     void openSettings();
 
     logoMC* ssLogoObject() const { return m_logo; }

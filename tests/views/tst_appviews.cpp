@@ -17,6 +17,8 @@ Q_IMPORT_QML_PLUGIN(Brellow_App_SettingsMenuPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_App_NoticesPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_Quoting_BookletPlugin)
+Q_IMPORT_QML_PLUGIN(Brellow_Quoting_FlatPlugin)
+Q_IMPORT_QML_PLUGIN(Brellow_WidgetsPlugin)
 
 using namespace brellow;
 
