@@ -1,5 +1,7 @@
 #include "support/testcontext.h"
 
+#include <QCoreApplication>
+
 namespace brellow::test {
 
 Configuration testConfiguration()
@@ -18,10 +20,25 @@ TestContext::TestContext(Configuration configuration)
     reopen();
 }
 
-TestContext::~TestContext() = default;
+namespace {
+// Screens removed during a test are deleted on the loop's next turn; they must go while the
+// context they use is still there.
+void dropRemovedScreens()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+}  // namespace
+
+TestContext::~TestContext()
+{
+    dropRemovedScreens();
+    m_context.reset();
+    dropRemovedScreens();
+}
 
 void TestContext::reopen()
 {
+    dropRemovedScreens();
     m_context.reset();
     m_context = std::make_unique<AppContext>(Devices{clock, storage, transport, credentials, mail, exit},
                                              m_configuration);
