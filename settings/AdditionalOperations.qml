@@ -32,6 +32,7 @@ Rectangle {
         FieldItem {
             id: field
             control: page.screen.control(money.name)
+            keyboard: Qt.ImhFormattedNumbersOnly
             anchors.centerIn: parent
             width: page.fieldWidth
             height: Theme.touchTarget

@@ -119,6 +119,7 @@ Rectangle {
                         required property var modelData
                         required property int index
                         control: page.screen.control(table.prefix + modelData.kind + range.number)
+                        keyboard: Qt.ImhFormattedNumbersOnly
                         x: page.labelWidth + index * page.columnWidth + (page.columnWidth - page.fieldWidth) / 2
                         y: (page.rowHeight - height) / 2
                         width: page.fieldWidth

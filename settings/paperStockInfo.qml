@@ -59,17 +59,17 @@ Item {
                 Column {
                     spacing: 8
                     Label { text: "Sheet width (in)" }
-                    FieldItem { control: popup.screen.control("Width"); width: 161; height: 52 }
+                    FieldItem { control: popup.screen.control("Width"); keyboard: Qt.ImhFormattedNumbersOnly; width: 161; height: 52 }
                 }
                 Column {
                     spacing: 8
                     Label { text: "Sheet height (in)" }
-                    FieldItem { control: popup.screen.control("Height"); width: 161; height: 52 }
+                    FieldItem { control: popup.screen.control("Height"); keyboard: Qt.ImhFormattedNumbersOnly; width: 161; height: 52 }
                 }
                 Column {
                     spacing: 8
                     Label { text: "Cost per sheet ($)" }
-                    FieldItem { control: popup.screen.control("Cost"); width: 162; height: 52 }
+                    FieldItem { control: popup.screen.control("Cost"); keyboard: Qt.ImhFormattedNumbersOnly; width: 162; height: 52 }
                 }
             }
         }

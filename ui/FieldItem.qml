@@ -6,6 +6,8 @@ ControlItem {
     id: field
     property int fontSize: Theme.bodySize
     property int alignment: TextInput.AlignLeft
+    // Which soft keyboard the field asks for (Qt.ImhDigitsOnly, Qt.ImhFormattedNumbersOnly, ...).
+    property int keyboard: Qt.ImhNone
     implicitWidth: 200
     implicitHeight: Theme.touchTarget
 
@@ -27,6 +29,7 @@ ControlItem {
         color: Theme.ink
         clip: true
         enabled: field.control ? field.control.takesTouches : false
+        inputMethodHints: field.keyboard
         echoMode: field.control && field.control.masked ? TextInput.Password : TextInput.Normal
         maximumLength: field.control && field.control.maxChars > 0 ? field.control.maxChars : 32767
         text: field.control ? field.control.text : ""

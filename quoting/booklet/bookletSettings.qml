@@ -79,6 +79,7 @@ Item {
         }
         FieldItem {
             control: page.screen.control(parent.field)
+            keyboard: Qt.ImhFormattedNumbersOnly
             width: page.fieldWidth
             height: 56
             fontSize: Theme.headingSize

@@ -169,6 +169,7 @@ Item {
         FieldItem {
             id: widthField
             control: page.screen.control("FlatWidth")
+            keyboard: Qt.ImhFormattedNumbersOnly
             x: 30; y: 134
             width: 130; height: 64
             fontSize: Theme.titleSize - 4
@@ -193,6 +194,7 @@ Item {
         FieldItem {
             id: heightField
             control: page.screen.control("FlatHeight")
+            keyboard: Qt.ImhFormattedNumbersOnly
             x: 260; y: 134
             width: 130; height: 64
             fontSize: Theme.titleSize - 4
