@@ -1,8 +1,315 @@
 import QtQuick
 import Brellow.Ui
 
+// The flat-sheet quote screen: the quantity, the coating choices and the extra operations on the
+// left, Calculate and the price on the right, Back and Start Over along the bottom. The stage is
+// 1024 x 768.
 Item {
+    id: page
     required property var screen
     width: 1024
     height: 768
+
+    readonly property var emailControl: screen.control("FSEmail")
+
+    // Background clip: a tap between the controls ends text entry.
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#343333" }
+            GradientStop { position: 1; color: Theme.backdrop }
+        }
+    }
+    ControlItem {
+        control: page.screen.control("bkgrnd")
+        anchors.fill: parent
+    }
+
+    // Title bar with the logo slot and the job this quote is for.
+    Rectangle {
+        width: parent.width
+        height: 96
+        color: "#1f1f1f"
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 3; color: Theme.accent }
+    }
+    ControlItem {
+        control: page.screen.control("BRlogo")
+        x: control.x; y: control.y; width: control.width; height: control.height
+        BrandLogo { anchors.fill: parent }
+    }
+    ImageItem {
+        objectName: "customLogo"
+        x: 18; y: 3; width: 147; height: 84
+        visible: page.screen.logoSlot.filled
+        image: page.screen.logoSlot.image
+    }
+    Column {
+        x: 196
+        height: 93
+        spacing: 2
+        Item { width: 1; height: 14 }
+        Text {
+            text: "Flat Sheet Quote"
+            color: Theme.paper
+            font.pixelSize: Theme.titleSize
+            font.bold: true
+        }
+        Text {
+            text: page.screen.jobSummary
+            color: Theme.panel
+            opacity: 0.85
+            font.pixelSize: Theme.smallSize + 1
+        }
+    }
+
+    // A choice with an on/off indicator: a plate that lights up, a round check on its left.
+    component Choice: ControlItem {
+        id: choice
+        property string label
+        // Switches draw a sliding knob, coatings a round check.
+        property bool isSwitch: false
+        readonly property bool lit: control ? control.on : false
+        width: 164
+        height: 72
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 10
+            color: choice.lit ? Theme.accent : (choice.pressed ? "#ebe9e9" : Theme.paper)
+            border.color: choice.lit ? Qt.darker(Theme.accent, 1.2) : "#c9c7c7"
+            border.width: 2
+        }
+        // Coating: a round check.
+        Rectangle {
+            visible: !choice.isSwitch
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            width: 26; height: 26; radius: 13
+            color: choice.lit ? Theme.paper : "transparent"
+            border.color: choice.lit ? Theme.paper : Theme.muted
+            border.width: 2
+            Text {
+                anchors.centerIn: parent
+                visible: choice.lit
+                text: "\u2713"
+                color: Theme.accent
+                font.pixelSize: 18
+                font.bold: true
+            }
+        }
+        // Switch: a track with its knob at the "on" end when lit.
+        Rectangle {
+            visible: choice.isSwitch
+            x: 10
+            anchors.verticalCenter: parent.verticalCenter
+            width: 40; height: 24; radius: 12
+            color: choice.lit ? Qt.darker(Theme.accent, 1.35) : "#cfcdcd"
+            Rectangle {
+                x: choice.lit ? parent.width - width - 3 : 3
+                anchors.verticalCenter: parent.verticalCenter
+                width: 18; height: 18; radius: 9
+                color: Theme.paper
+            }
+        }
+        Column {
+            x: choice.isSwitch ? 58 : 46
+            width: parent.width - x - 6
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 1
+            Text {
+                width: parent.width
+                text: choice.label
+                wrapMode: Text.WordWrap
+                color: choice.lit ? Theme.paper : Theme.ink
+                font.pixelSize: Theme.bodySize - 2
+                font.bold: true
+            }
+            Text {
+                text: choice.lit ? "On" : "Off"
+                color: choice.lit ? Theme.paper : Theme.muted
+                font.pixelSize: Theme.smallSize
+                font.bold: choice.lit
+            }
+        }
+    }
+
+    component SectionTitle: Text {
+        color: Theme.ink
+        font.pixelSize: Theme.headingSize
+        font.bold: true
+    }
+    component SectionNote: Text {
+        color: Theme.ink
+        opacity: 0.6
+        font.pixelSize: Theme.smallSize + 1
+    }
+
+    // The job: quantity, coating, extra operations.
+    Rectangle {
+        id: jobCard
+        x: 40; y: 124
+        width: 572; height: 528
+        radius: 14
+        color: Theme.panel
+
+        SectionTitle { x: 28; y: 26; text: "Quantity" }
+        SectionNote { x: 28; y: 60; text: "Finished pieces" }
+        FieldItem {
+            control: page.screen.control("FSQuantity")
+            x: 300; y: 22
+            width: 244; height: 64
+            fontSize: Theme.titleSize
+            alignment: TextInput.AlignHCenter
+        }
+
+        Rectangle { x: 24; y: 112; width: jobCard.width - 48; height: 1; color: "#bdbbbb" }
+
+        Row {
+            x: 28; y: 130
+            spacing: 16
+            SectionTitle { text: "Coating" }
+            SectionNote { anchors.baseline: parent.children[0].baseline; text: "One at most \u2014 tap again to take it off" }
+        }
+        Row {
+            x: 28; y: 176
+            spacing: 18
+            Choice { control: page.screen.control("glossCoatingBtn"); label: "Gloss Coating" }
+            Choice { control: page.screen.control("lustrelBtn"); label: "Ultra Gloss Coating" }
+            Choice { control: page.screen.control("UVCoatingBtn"); label: "UV Coating" }
+        }
+
+        Rectangle { x: 24; y: 278; width: jobCard.width - 48; height: 1; color: "#bdbbbb" }
+
+        Row {
+            x: 28; y: 296
+            spacing: 16
+            SectionTitle { text: "Extra operations" }
+            SectionNote { anchors.baseline: parent.children[0].baseline; text: "Any of the three" }
+        }
+        Row {
+            x: 28; y: 342
+            spacing: 18
+            Choice { control: page.screen.control("variableDataBtn"); label: "Variable Data"; isSwitch: true }
+            Choice { control: page.screen.control("foldingBtn"); label: "Folding"; isSwitch: true }
+            Choice { control: page.screen.control("laminationBtn"); label: "Lamination"; isSwitch: true }
+        }
+        SectionNote {
+            x: 28; y: 444
+            width: jobCard.width - 56
+            wrapMode: Text.WordWrap
+            text: "Coatings and folding are charged per press sheet, variable data per piece."
+        }
+    }
+
+    // The price.
+    Rectangle {
+        id: priceCard
+        x: 636; y: 124
+        width: 348; height: 528
+        radius: 14
+        color: Theme.paper
+
+        ButtonItem {
+            control: page.screen.control("FSCalculate")
+            x: 24; y: 24
+            width: priceCard.width - 48; height: 84
+            label: "Calculate"
+            plate: Theme.accent
+            ink: Theme.paper
+            fontSize: Theme.titleSize
+        }
+
+        Text {
+            x: 24; y: 136
+            width: priceCard.width - 48
+            horizontalAlignment: Text.AlignHCenter
+            text: "Quoted Price"
+            color: Theme.muted
+            font.pixelSize: Theme.bodySize
+            font.bold: true
+        }
+        ControlItem {
+            id: finalQuote
+            control: page.screen.control("FinalQuote")
+            x: 24; y: 164
+            width: priceCard.width - 48; height: 100
+            readonly property string shown: control ? control.text : ""
+            Text {
+                anchors.fill: parent
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 24
+                text: finalQuote.shown.length > 0 ? finalQuote.shown : "\u2014"
+                color: finalQuote.shown === "Error" ? "#b3261e" : Theme.ink
+                opacity: finalQuote.shown.length > 0 ? 1 : 0.3
+                font.pixelSize: 76
+                font.bold: true
+            }
+        }
+        Text {
+            x: 24; y: 266
+            width: priceCard.width - 48
+            horizontalAlignment: Text.AlignHCenter
+            visible: finalQuote.shown === "Error"
+            text: "This job cannot be priced on this sheet"
+            color: "#b3261e"
+            font.pixelSize: Theme.smallSize + 1
+        }
+        // Administrators only: the shop's cost per sheet before mark-up.
+        ControlItem {
+            id: perSheet
+            control: page.screen.control("pricePerSheet")
+            x: 24; y: 292
+            width: priceCard.width - 48; height: 40
+            Rectangle {
+                anchors.fill: parent
+                radius: 6
+                color: "#f1efef"
+                border.color: "#dddbdb"
+            }
+            Text {
+                anchors.fill: parent
+                anchors.margins: 8
+                verticalAlignment: Text.AlignVCenter
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 10
+                text: "Cost per sheet  " + (perSheet.control && perSheet.control.text.length > 0 ? perSheet.control.text : "\u2014")
+                color: Theme.ink
+                font.pixelSize: Theme.smallSize + 1
+            }
+        }
+
+        ButtonItem {
+            control: page.screen.control("DetailsBtn")
+            x: 24; y: 360
+            width: priceCard.width - 48; height: 60
+            label: "Job Details"
+            plate: Theme.panel
+        }
+        ButtonItem {
+            control: page.emailControl
+            x: 24; y: 436
+            width: priceCard.width - 48; height: 64
+            label: "E-mail Quote"
+            plate: page.emailControl && page.emailControl.active ? Theme.backdrop : "#e4e2e2"
+            ink: page.emailControl && page.emailControl.active ? Theme.paper : "#a9a7a7"
+        }
+    }
+
+    ButtonItem {
+        control: page.screen.control("FSBack2")
+        x: 40; y: 680
+        width: 180; height: 60
+        label: "Back"
+        plate: Theme.panel
+    }
+    ButtonItem {
+        control: page.screen.control("StartOverBtn")
+        x: page.width - width - 40; y: 680
+        width: 200; height: 60
+        label: "Start Over"
+        plate: "#4a4848"
+        ink: Theme.paper
+    }
 }

@@ -100,14 +100,26 @@ FlatSheetQuote priceFlatSheet(const FlatSheetJob& job, const FlatSheetLayout& la
     if ((w == W && h == H) || (w == H && h == W))
         d = 1;
     std::int64_t numberUp;
-    if (a >= b && a >= c && a >= d)
+    bool turned;
+    if (a >= b && a >= c && a >= d) {
         numberUp = a;
-    else if (b >= a && b >= c && b >= d)
+        turned = false;
+        r.gridLayout = true;
+    } else if (b >= a && b >= c && b >= d) {
         numberUp = b;
-    else if (c >= a && c >= b && c >= d)
+        turned = true;
+        r.gridLayout = true;
+    } else if (c >= a && c >= b && c >= d) {
         numberUp = c;
-    else
+        turned = false;
+    } else {
         numberUp = d;
+        turned = true;
+    }
+    // What was decided is kept for the job details' drawing of the sheet.
+    r.orientation = turned ? PieceOrientation::Turned : PieceOrientation::Upright;
+    r.across = std::int32_t(turned ? x2 : x1);
+    r.down = std::int32_t(turned ? y2 : y1);
     if (!pricing::fitsCount(numberUp))
         return failed(r);
     r.numberOut = std::int32_t(numberUp);

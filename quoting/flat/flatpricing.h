@@ -37,11 +37,20 @@ struct FlatSheetLayout
 FlatSheetLayout flatSheetLayout(const FlatSheetJob& job, const GeneralPricing& general);
 FlatSheetLayout flatSheetLayout(const FlatSheetJob& job, const StoreView& stores);
 
+// How a piece lies on the sheet: upright keeps its width along the sheet's width.
+enum class PieceOrientation { Upright, Turned };
+
 struct FlatSheetQuote
 {
     // False when FinalQuote shows "Error": nothing fits, or the price is no number or out of range.
     bool priced = false;
     std::int32_t numberOut = 0;  // pieces per sheet
+    // The layout the number-up was taken from: the orientation that won, with its pieces across
+    // the sheet's width and down its height. When the number-up came from a sum of the two counts
+    // rather than their product, the pieces form no grid (gridLayout false).
+    PieceOrientation orientation = PieceOrientation::Upright;
+    std::int32_t across = 0, down = 0;
+    bool gridLayout = false;
     double fsQuantity = 0;
     std::int32_t sheets = 0;
     QString sheetsRequired = QStringLiteral("0");  // the sheet count as text

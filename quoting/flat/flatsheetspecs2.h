@@ -1,20 +1,65 @@
 #pragma once
+#include "quoting/flat/flatpricing.h"
+#include "quoting/flat/jobdetails.h"
+#include "ui/logobadge.h"
 #include "ui/screen.h"
+
+#include <QPointer>
 
 namespace brellow {
 
-// The flat-sheet quote screen: quantity, one coating and three extra operations on top of the job
-// the entry screen described; Calculate prices it.
+struct FlatSheetSpecs1Values;
+struct FlatSheetSpecs2Values;
+
+// The flat-sheet quote screen: the quantity, at most one coating and three extra operations on
+// top of the job the entry screen described; Calculate prices it on the sheet and allowances fixed
+// when the screen opened. Back remembers the choices in `generalsettings` for the next quote screen
+// of the same job; Start Over ends the job.
 class FlatSheetSpecs2 : public Screen
 {
     Q_OBJECT
+    Q_PROPERTY(brellow::CustomLogoSlot* logoSlot READ logoSlot CONSTANT)
+    Q_PROPERTY(QString jobSummary READ jobSummary CONSTANT)
 
 public:
+    // The coating choices with the coating each stands for, and the three switches.
+    static const QStringList& coatingButtons();
+    static const QStringList& switchButtons();
+
     explicit FlatSheetSpecs2(AppContext& context, QObject* parent = nullptr);
+
+    CustomLogoSlot* logoSlot() const { return m_logoSlot; }
+    // The stock's name as the quote e-mail writes it: every "#" read out as "lb.".
+    const QString& emailPaperName() const { return m_emailPaperName; }
+    // The entry screen's job in one line, for the header: "3.5 x 2 on 50# Offset 12x18 ...".
+    QString jobSummary() const;
+    // The job details while they are open.
+    jobDetails* details() const { return m_details; }
+
+    void leave() override;
 
 signals:
     // StartOverBtn clicked: the entry screen ends the job.
     void startOverRequested();
+    // FSEmail released while it takes touches: the quote e-mail's turn.
+    void emailRequested();
+
+private:
+    FlatSheetSpecs1Values& entry() const;
+    FlatSheetSpecs2Values& choices() const;
+    FlatSheetJob job() const;
+
+    void chooseCoating(const QString& button);
+    void toggleSwitch(const QString& button);
+    void restoreChoices();
+    void calculate();
+    void openDetails();
+    void back();
+    void startOver();
+
+    CustomLogoSlot* m_logoSlot;
+    QString m_emailPaperName;
+    QPointer<jobDetails> m_details;
 };
 
 }  // namespace brellow

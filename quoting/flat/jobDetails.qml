@@ -1,0 +1,214 @@
+import QtQuick
+import Brellow.Ui
+
+// The job details over the quote screen: the job and its price as a list on the left, the press
+// sheet with the pieces as the calculation laid them out on the right.
+Item {
+    id: popup
+    required property var screen
+    width: 1024
+    height: 768
+
+    // The screen underneath takes no touches while the details are open.
+    Rectangle {
+        anchors.fill: parent
+        color: "#000000"
+        opacity: 0.55
+    }
+    MouseArea { anchors.fill: parent }
+
+    // One line of the list, bound to its text field.
+    component Line: ControlItem {
+        id: line
+        property bool strong: false
+        property string placeholder
+        readonly property string shown: control ? control.text : ""
+        width: 380
+        height: 30
+        Text {
+            anchors.fill: parent
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            text: line.shown.length > 0 ? line.shown : line.placeholder
+            color: line.shown.length > 0 ? Theme.ink : Theme.muted
+            font.pixelSize: line.strong ? Theme.bodySize + 2 : Theme.bodySize - 1
+            font.bold: line.strong
+            font.italic: line.shown.length === 0
+        }
+    }
+    component Rule: Rectangle { width: 380; height: 1; color: "#dddbdb" }
+
+    Rectangle {
+        id: card
+        x: 72; y: 44
+        width: 880; height: 680
+        radius: 16
+        color: Theme.paper
+
+        Text {
+            x: 36; y: 26
+            text: "Job Details"
+            color: Theme.ink
+            font.pixelSize: Theme.titleSize
+            font.bold: true
+        }
+        Rectangle { x: 36; y: 78; width: 64; height: 4; radius: 2; color: Theme.accent }
+
+        Column {
+            x: 36; y: 104
+            spacing: 3
+            Line { control: popup.screen.control("trimSize") }
+            Line { control: popup.screen.control("paperStock") }
+            Line { control: popup.screen.control("frontColors") }
+            Line { control: popup.screen.control("backColors") }
+            Line { control: popup.screen.control("quantity") }
+            Line { control: popup.screen.control("coating") }
+            // The operations line has no label of its own.
+            Line { control: popup.screen.control("additionalOperations1"); placeholder: "No extra operations" }
+            Rule {}
+            Line { control: popup.screen.control("numberUp") }
+            Line { control: popup.screen.control("sheetsRequired") }
+            Rule {}
+            Line { control: popup.screen.control("cost") }
+            Line { control: popup.screen.control("markup") }
+            Line { control: popup.screen.control("profit") }
+            Line { control: popup.screen.control("quotedPrice"); strong: true; height: 38 }
+        }
+        // The press sheet.
+        Rectangle {
+            id: drawingPanel
+            x: 460; y: 96
+            width: 384; height: 440
+            radius: 12
+            color: "#efeded"
+
+            Text {
+                x: 20; y: 14
+                text: "Press sheet layout"
+                color: Theme.ink
+                font.pixelSize: Theme.bodySize
+                font.bold: true
+            }
+
+            Item {
+                id: drawing
+                objectName: "sheetDrawing"
+                x: (drawingPanel.width - width) / 2; y: 48
+                width: popup.screen.drawingSize.width
+                height: popup.screen.drawingSize.height
+                clip: true
+
+                // The sheet, with a soft shadow.
+                Rectangle {
+                    readonly property rect r: popup.screen.sheetRect
+                    x: r.x + 3; y: r.y + 3; width: r.width; height: r.height
+                    color: "#cfcccc"
+                }
+                Rectangle {
+                    objectName: "sheet"
+                    readonly property rect r: popup.screen.sheetRect
+                    x: r.x; y: r.y; width: r.width; height: r.height
+                    color: Theme.paper
+                    border.color: "#9a9898"
+                }
+                // The margin: the band around the edge that stays free.
+                Rectangle {
+                    objectName: "printable"
+                    readonly property rect r: popup.screen.printableRect
+                    x: r.x; y: r.y; width: Math.max(0, r.width); height: Math.max(0, r.height)
+                    color: "transparent"
+                    border.color: "#8f8d8d"
+                    border.width: 1
+                }
+                // Too many pieces to draw one by one: the area they take.
+                Rectangle {
+                    readonly property rect r: popup.screen.blockRect
+                    visible: popup.screen.blockOnly
+                    x: r.x; y: r.y; width: r.width; height: r.height
+                    color: "#f6c9b6"
+                    border.color: Theme.accent
+                }
+                // Each piece: its bleed, then the finished piece inside it.
+                Repeater {
+                    model: popup.screen.bleedRects
+                    delegate: Rectangle {
+                        required property var modelData
+                        x: modelData.x; y: modelData.y; width: modelData.width; height: modelData.height
+                        color: "#f3b79d"
+                    }
+                }
+                Repeater {
+                    objectName: "pieces"
+                    model: popup.screen.trimRects
+                    delegate: Rectangle {
+                        required property var modelData
+                        required property int index
+                        x: modelData.x; y: modelData.y; width: modelData.width; height: modelData.height
+                        color: "#fdf3ee"
+                        border.color: Theme.accent
+                        border.width: 1
+                        Text {
+                            anchors.centerIn: parent
+                            visible: parent.width > 18 && parent.height > 12
+                            text: parent.index + 1
+                            color: Theme.accent
+                            font.pixelSize: Math.min(12, parent.height * 0.6)
+                        }
+                    }
+                }
+            }
+
+            Column {
+                x: 20; y: 48 + drawing.height + 12
+                width: drawingPanel.width - 40
+                spacing: 4
+                Text {
+                    objectName: "layoutCaption"
+                    width: parent.width
+                    text: popup.screen.layoutCaption
+                    color: Theme.ink
+                    font.pixelSize: Theme.bodySize - 1
+                    font.bold: true
+                }
+                Text {
+                    width: parent.width
+                    text: popup.screen.sheetCaption
+                    color: Theme.ink
+                    opacity: 0.7
+                    font.pixelSize: Theme.smallSize
+                }
+            }
+        }
+        // Key to the drawing.
+        Row {
+            x: 460; y: 550
+            spacing: 16
+            Row {
+                spacing: 6
+                Rectangle { width: 16; height: 16; color: "#fdf3ee"; border.color: Theme.accent }
+                Text { text: "Finished piece"; color: Theme.ink; font.pixelSize: Theme.smallSize }
+            }
+            Row {
+                spacing: 6
+                visible: popup.screen.hasBleed
+                Rectangle { width: 16; height: 16; color: "#f3b79d" }
+                Text { text: "Bleed"; color: Theme.ink; font.pixelSize: Theme.smallSize }
+            }
+            Row {
+                spacing: 6
+                Rectangle { width: 16; height: 16; color: "transparent"; border.color: "#8f8d8d" }
+                Text { text: "Margin"; color: Theme.ink; font.pixelSize: Theme.smallSize }
+            }
+        }
+
+        ButtonItem {
+            control: popup.screen.control("closeBtn")
+            x: card.width - width - 36
+            y: card.height - height - 28
+            width: 180; height: 60
+            label: "Close"
+            plate: Theme.backdrop
+            ink: Theme.paper
+        }
+    }
+}
