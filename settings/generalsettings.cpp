@@ -15,7 +15,6 @@ const QString saveButton = QStringLiteral("generalSave");
 const QString backButton = QStringLiteral("generalBack");
 const QString badgeName = QStringLiteral("BRlogo");
 const QString message = QStringLiteral("saveMessage");
-const QString background = QStringLiteral("bkgrnd");
 const QString numberRule = QStringLiteral(".0-9");
 
 }  // namespace
@@ -25,7 +24,8 @@ GeneralSettings::GeneralSettings(AppContext& context, QObject* parent)
              parent),
       m_logoSlot(new CustomLogoSlot(this))
 {
-    addControls({markUp, markUpEntry, saveButton, backButton, badgeName, message, background});
+    addControls({markUp, markUpEntry, saveButton, backButton, badgeName, message});
+    addBackground();
 
     Control& badge = at(badgeName);
     badge.setX(CustomLogoSlot::slotX);
@@ -50,7 +50,7 @@ GeneralSettings::GeneralSettings(AppContext& context, QObject* parent)
 
     // Whatever the finger lifts from, the typed mark-up is carried into the field beneath.
     on(QString(), Event::Release, [this] { copyEntry(); });
-    for (const QString& name : {markUp, markUpEntry, badgeName, message, background})
+    for (const QString& name : {markUp, markUpEntry, badgeName, message, backgroundName})
         on(name, Event::Release, [this] { copyEntry(); });
     on(QString(), Event::KeyRelease, [this] {
         copyEntry();
@@ -62,13 +62,6 @@ GeneralSettings::GeneralSettings(AppContext& context, QObject* parent)
     on(markUpEntry, Event::Press, [this] {
         clearFocus();
         at(markUpEntry).setFocused(true);
-    });
-
-    // A tap between the controls ends text entry and puts the keyboard away.
-    on(background, Event::Click, [this] {
-        clearFocus();
-        at(background).setFocused(true);
-        clearFocus();
     });
 }
 

@@ -156,6 +156,18 @@ void Screen::clearFocus()
         p->clearFocus();
 }
 
+void Screen::addBackground()
+{
+    addControl(backgroundName);
+    on(backgroundName, Event::Click, [this] {
+        // The focus moves to the background first, so a field that had it sees it go; then
+        // nothing keeps it.
+        clearFocus();
+        at(backgroundName).setFocused(true);
+        clearFocus();
+    });
+}
+
 void Screen::leave()
 {
     offAll();

@@ -68,6 +68,11 @@ public:
     // Ends text entry: no field keeps the focus.
     void clearFocus();
 
+    // The background clip `brellowBackground` behind the controls: its element `bkgrnd` takes the
+    // focus at a tap and lets it go, which ends text entry in any field and puts the keyboard away.
+    static inline const QString backgroundName = QStringLiteral("bkgrnd");
+    void addBackground();
+
     // The leave steps every screen runs when the broker leaves it: its handlers are detached and
     // text entry ends. Subclasses add their own steps and call this.
     virtual void leave();

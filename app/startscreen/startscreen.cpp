@@ -1,7 +1,6 @@
 #include "app/startscreen/startscreen.h"
 
 #include "app/settingsmenu/settings.h"
-#include "app/startscreen/brellowbackground.h"
 #include "app/startscreen/setunitprefs.h"
 #include "app/startscreen/ssintro.h"
 #include "quoting/flat/flatsheetspecs1.h"
@@ -27,7 +26,8 @@ StartScreen::StartScreen(AppContext& context, QObject* parent)
       m_logo(new logoMC(context, this))
 {
     addControls({QStringLiteral("FlatSheetBtn"), QStringLiteral("BookletBtn"), QStringLiteral("quotesBtn"),
-                 QStringLiteral("SettingsBtn"), QStringLiteral("bkgrnd")});
+                 QStringLiteral("SettingsBtn")});
+    addBackground();
 
     sendInstallLog();
     m_introClip = std::make_unique<SSIntro>(context);
@@ -107,7 +107,6 @@ void StartScreen::wireButtons()
         // come with the account work, which also settles how "signed in" reads from EmailSettings.
     });
     on(QStringLiteral("SettingsBtn"), Event::Release, [this] { openSettings(); });
-    wireBrellowBackground(*this);
 }
 
 void StartScreen::openFlatSheet()

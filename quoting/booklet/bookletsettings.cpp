@@ -14,7 +14,6 @@ const QString backButton = QStringLiteral("generalBack");
 const QString badgeName = QStringLiteral("BRlogo");
 const QString inlineCharge = QStringLiteral("inlineBookletCharge");
 const QString message = QStringLiteral("saveMessage");
-const QString background = QStringLiteral("bkgrnd");
 
 }  // namespace
 
@@ -37,7 +36,7 @@ bookletSettings::bookletSettings(AppContext& context, QObject* parent)
       m_logoSlot(new CustomLogoSlot(this))
 {
     addControls(chargeFields());
-    addControls({saveButton, backButton, badgeName, inlineCharge, message, background});
+    addControls({saveButton, backButton, badgeName, inlineCharge, message});
 
     Control& badge = at(badgeName);
     badge.setX(CustomLogoSlot::slotX);
@@ -61,11 +60,7 @@ bookletSettings::bookletSettings(AppContext& context, QObject* parent)
     on(saveButton, Event::Release, [this] { save(); });
     on(backButton, Event::Release, [this] { back(); });
     on(QString(), Event::KeyRelease, [this] { at(message).setVisible(false); });
-    on(background, Event::Click, [this] {
-        clearFocus();
-        at(background).setFocused(true);
-        clearFocus();
-    });
+    addBackground();
 }
 
 void bookletSettings::writeDefaults()

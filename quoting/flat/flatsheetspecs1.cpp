@@ -21,7 +21,6 @@ const QString nextButton = QStringLiteral("FSNext1");
 const QString backButton = QStringLiteral("FSBack1");
 const QString startOverButton = QStringLiteral("StartOverBtn");
 const QString badgeName = QStringLiteral("BRlogo");
-const QString background = QStringLiteral("bkgrnd");
 const QString sizeRule = QStringLiteral(".0-9");
 // The quote screen's remembered quantity; without it the next quote screen restores nothing.
 const QString rememberedQuantity = QStringLiteral("FSqty");
@@ -48,7 +47,7 @@ FlatSheetSpecs1::FlatSheetSpecs1(AppContext& context, QObject* parent)
       m_logoSlot(new CustomLogoSlot(this))
 {
     addControls({widthField, heightField, paperButton, paperLabel, zeroBleedBox, nextButton, backButton,
-                 startOverButton, badgeName, background});
+                 startOverButton, badgeName});
     for (const ColourChoice& choice : colourChoices)
         addControl(choice.control);
     // The label lies inside the paper button; touches on it are the button's.
@@ -88,8 +87,7 @@ FlatSheetSpecs1::FlatSheetSpecs1(AppContext& context, QObject* parent)
     }
     on(zeroBleedBox, Event::Click, [this] { at(zeroBleedBox).setOn(!at(zeroBleedBox).isOn()); });
     on(nextButton, Event::Click, [this] { next(); });
-    // A tap between the controls ends text entry and puts the keyboard away.
-    on(background, Event::Click, [this] { clearFocus(); });
+    addBackground();
 }
 
 FlatSheetSpecs1::~FlatSheetSpecs1() = default;

@@ -21,7 +21,6 @@ const QString emailButton = QStringLiteral("FSEmail");
 const QString backButton = QStringLiteral("FSBack2");
 const QString startOverButton = QStringLiteral("StartOverBtn");
 const QString badgeName = QStringLiteral("BRlogo");
-const QString background = QStringLiteral("bkgrnd");
 
 const QString glossButton = QStringLiteral("glossCoatingBtn");
 const QString ultraGlossButton = QStringLiteral("lustrelBtn");
@@ -82,7 +81,7 @@ FlatSheetSpecs2::FlatSheetSpecs2(AppContext& context, QObject* parent)
       m_logoSlot(new CustomLogoSlot(this))
 {
     addControls({quantityField, calculateButton, finalQuoteText, pricePerSheetText, detailsButton, emailButton,
-                 backButton, startOverButton, badgeName, background});
+                 backButton, startOverButton, badgeName});
     addControls(coatingButtons());
     addControls(switchButtons());
 
@@ -123,10 +122,7 @@ FlatSheetSpecs2::FlatSheetSpecs2(AppContext& context, QObject* parent)
     on(detailsButton, Event::Release, [this] { openDetails(); });
     on(backButton, Event::Release, [this] { back(); });
     on(startOverButton, Event::Click, [this] { startOver(); });
-    on(background, Event::Click, [this] {
-        at(background).setFocused(true);
-        clearFocus();
-    });
+    addBackground();
 
     QString paperName = entry().FSpaperName;
     m_emailPaperName = paperName.replace(QLatin1Char('#'), QStringLiteral("lb."));

@@ -1,7 +1,6 @@
 // The start screen: the install log, the settings menu and its return, the badge and the
 // background that ends text entry.
 #include "app/settingsmenu/settings.h"
-#include "app/startscreen/brellowbackground.h"
 #include "app/startscreen/setunitprefs.h"
 #include "app/startscreen/startscreen.h"
 #include "support/testcontext.h"
@@ -44,8 +43,8 @@ class Form : public Screen
 public:
     explicit Form(AppContext& context) : Screen(context, "Form", QUrl())
     {
-        addControls({"price", "bkgrnd"});
-        wireBrellowBackground(*this);
+        addControls({"price"});
+        addBackground();
     }
 };
 
