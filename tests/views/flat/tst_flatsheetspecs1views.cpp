@@ -7,15 +7,13 @@
 #include "quoting/flat/flatsheetvalues.h"
 #include "settings/paperstocks1.h"
 #include "support/testcontext.h"
+#include "support/viewstage.h"
 #include "widgets/scroller.h"
 
-#include <QDir>
-#include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtTest>
-#include <functional>
 
 Q_IMPORT_QML_PLUGIN(Brellow_Quoting_FlatPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_WidgetsPlugin)
@@ -30,76 +28,14 @@ const QStringList touchTargets = {"FlatWidth",   "FlatHeight",  "paperBtn",   "F
                                   "FSFrontNone", "FSBackFull",  "FSBackBlack", "FSBackNone",       "ZeroBleedCheckBox",
                                   "FSNext1",     "FSBack1",     "StartOverBtn"};
 
-// The entry screen and its pop-ups drawn as the app draws them, on a 1024 x 768 stage.
-struct Stage
+// The entry screen and its pop-ups drawn as the app draws them, on a 1024 x 768 stage; a tap
+// lets the pop-ups it opens load.
+struct Stage : test::ViewStage
 {
     explicit Stage(Screen& screen)
+        : ViewStage(screen, QStringLiteral(SCREENSHOT_DIR), {.settleAfterClick = true})
     {
-        view.engine()->addImportPath(QStringLiteral("qrc:/"));
-        QObject::connect(view.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const auto& w : list)
-                warnings << w.toString();
-        });
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.setInitialProperties({{"screen", QVariant::fromValue<QObject*>(&screen)}});
-        view.setSource(QUrl(QStringLiteral("qrc:/Brellow/Ui/ScreenView.qml")));
-        view.resize(1024, 768);
-        view.show();
     }
-
-    // The element of that name, the topmost when several carry it.
-    QQuickItem* element(const QString& name) const
-    {
-        QQuickItem* found = nullptr;
-        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-            if (item->objectName() == name)
-                found = item;
-            for (QQuickItem* child : item->childItems())
-                walk(child);
-        };
-        if (view.rootObject())
-            walk(view.rootObject());
-        return found;
-    }
-
-    QPoint centre(const QString& name) const
-    {
-        QQuickItem* item = element(name);
-        return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() : QPoint(-1, -1);
-    }
-
-    void click(const QString& name)
-    {
-        QVERIFY2(element(name), qPrintable(name));
-        QTest::mouseClick(&view, Qt::LeftButton, {}, centre(name));
-        settle();
-    }
-
-    void type(const char* text)
-    {
-        for (const char* c = text; *c; ++c)
-            QTest::keyClick(&view, *c);
-    }
-
-    void settle()
-    {
-        // Pop-ups load through Loaders: let them finish and draw.
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-
-    QImage shot(const QString& fileName)
-    {
-        settle();
-        QImage image = view.grabWindow();
-        QDir().mkpath(SCREENSHOT_DIR);
-        image.save(QStringLiteral(SCREENSHOT_DIR "/") + fileName);
-        return image;
-    }
-
-    QQuickView view;
-    QStringList warnings;
 };
 
 void primeCatalogue(TestContext& t)

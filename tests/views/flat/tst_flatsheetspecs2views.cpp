@@ -4,14 +4,12 @@
 #include "flat/quotesupport.h"
 #include "quoting/flat/flatsheetspecs2.h"
 #include "quoting/flat/jobdetails.h"
+#include "support/viewstage.h"
 
-#include <QDir>
-#include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtTest>
-#include <functional>
 
 Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_WidgetsPlugin)
@@ -27,65 +25,13 @@ const QStringList touchControls = {"FSQuantity", "glossCoatingBtn", "lustrelBtn"
                                    "FSBack2", "StartOverBtn"};
 
 // A screen drawn as the app draws it, on a 1024 x 768 stage.
-struct Stage
+struct Stage : test::ViewStage
 {
     explicit Stage(Screen& screen)
+        : ViewStage(screen, QStringLiteral(SCREENSHOT_DIR),
+                    {.processEventsBeforeClick = true, .clickNeedsElement = false, .settleBeforeShot = false})
     {
-        view.engine()->addImportPath(QStringLiteral("qrc:/"));
-        QObject::connect(view.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const auto& w : list)
-                warnings << w.toString();
-        });
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.setInitialProperties({{"screen", QVariant::fromValue<QObject*>(&screen)}});
-        view.setSource(QUrl(QStringLiteral("qrc:/Brellow/Ui/ScreenView.qml")));
-        view.resize(1024, 768);
-        view.show();
     }
-
-    QQuickItem* element(const QString& name) const
-    {
-        QQuickItem* found = nullptr;
-        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-            if (item->objectName() == name)
-                found = item;
-            for (QQuickItem* child : item->childItems())
-                walk(child);
-        };
-        if (view.rootObject())
-            walk(view.rootObject());
-        return found;
-    }
-
-    QPoint centreOf(const QString& name) const
-    {
-        QQuickItem* item = element(name);
-        return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() : QPoint();
-    }
-
-    void click(const QString& name)
-    {
-        QCoreApplication::processEvents();
-        QTest::mouseClick(&view, Qt::LeftButton, {}, centreOf(name));
-    }
-
-    void type(const char* text)
-    {
-        for (const char* c = text; *c; ++c)
-            QTest::keyClick(&view, *c);
-    }
-
-    QImage shot(const QString& fileName)
-    {
-        QCoreApplication::processEvents();
-        QImage image = view.grabWindow();
-        QDir().mkpath(SCREENSHOT_DIR);
-        image.save(QStringLiteral(SCREENSHOT_DIR "/") + fileName);
-        return image;
-    }
-
-    QQuickView view;
-    QStringList warnings;
 };
 
 struct Job

@@ -3,14 +3,12 @@
 #include "quoting/booklet/bookletsettings.h"
 #include "settings/generalsettings.h"
 #include "support/testcontext.h"
+#include "support/viewstage.h"
 
-#include <QDir>
-#include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtTest>
-#include <functional>
 
 Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_SettingsPlugin)
@@ -26,69 +24,12 @@ const QStringList bookletControls = {"saddleChargePer", "perfectChargePer", "sad
                                      "generalBack", "inlineBookletCharge", "BRlogo", "saveMessage", "bkgrnd"};
 
 // A screen drawn as the app draws it, on a 1024 x 768 stage.
-struct Stage
+struct Stage : test::ViewStage
 {
     explicit Stage(Screen& screen)
+        : ViewStage(screen, QStringLiteral(SCREENSHOT_DIR), {.clickNeedsElement = false, .settleBeforeShot = false})
     {
-        view.engine()->addImportPath(QStringLiteral("qrc:/"));
-        QObject::connect(view.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const auto& w : list)
-                warnings << w.toString();
-        });
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.setInitialProperties({{"screen", QVariant::fromValue<QObject*>(&screen)}});
-        view.setSource(QUrl(QStringLiteral("qrc:/Brellow/Ui/ScreenView.qml")));
-        view.resize(1024, 768);
-        view.show();
     }
-
-    QQuickItem* element(const QString& name) const
-    {
-        QQuickItem* found = nullptr;
-        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-            if (item->objectName() == name)
-                found = item;
-            for (QQuickItem* child : item->childItems())
-                walk(child);
-        };
-        if (view.rootObject())
-            walk(view.rootObject());
-        return found;
-    }
-
-    QPoint centreOf(const QString& name) const
-    {
-        QQuickItem* item = element(name);
-        return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() : QPoint();
-    }
-
-    void click(const QString& name) { QTest::mouseClick(&view, Qt::LeftButton, {}, centreOf(name)); }
-
-    // Empties the field that has the focus, whatever its text and cursor.
-    void clearField()
-    {
-        QTest::keyClick(&view, Qt::Key_End);
-        for (int i = 0; i < 8; ++i)
-            QTest::keyClick(&view, Qt::Key_Backspace);
-    }
-
-    void type(const char* text)
-    {
-        for (const char* c = text; *c; ++c)
-            QTest::keyClick(&view, *c);
-    }
-
-    QImage shot(const QString& fileName)
-    {
-        QCoreApplication::processEvents();
-        QImage image = view.grabWindow();
-        QDir().mkpath(SCREENSHOT_DIR);
-        image.save(QStringLiteral(SCREENSHOT_DIR "/") + fileName);
-        return image;
-    }
-
-    QQuickView view;
-    QStringList warnings;
 };
 
 int colourCount(const QImage& image)
@@ -202,10 +143,10 @@ void GeneralSettingsViews::bookletSettings()
     QCOMPARE(stage.element("BRlogo")->position(), QPointF(18, 3));
 
     // A table: per book left of set-up, saddle stitching above perfect binding.
-    QVERIFY(stage.centreOf("saddleChargePer").x() < stage.centreOf("saddleSetup").x());
-    QCOMPARE(stage.centreOf("saddleChargePer").y(), stage.centreOf("saddleSetup").y());
-    QCOMPARE(stage.centreOf("saddleChargePer").x(), stage.centreOf("perfectChargePer").x());
-    QVERIFY(stage.centreOf("saddleChargePer").y() < stage.centreOf("perfectChargePer").y());
+    QVERIFY(stage.centre("saddleChargePer").x() < stage.centre("saddleSetup").x());
+    QCOMPARE(stage.centre("saddleChargePer").y(), stage.centre("saddleSetup").y());
+    QCOMPARE(stage.centre("saddleChargePer").x(), stage.centre("perfectChargePer").x());
+    QVERIFY(stage.centre("saddleChargePer").y() < stage.centre("perfectChargePer").y());
     stage.shot("bookletsettings.png");
 
     // Typing reaches the field; Save stores and uploads.

@@ -6,16 +6,14 @@
 #include "settings/paperstocks1.h"
 #include "store/store.h"
 #include "support/testcontext.h"
+#include "support/viewstage.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QtTest>
-#include <functional>
 
 Q_IMPORT_QML_PLUGIN(Brellow_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
@@ -29,77 +27,15 @@ const QStringList screenControls = {"paperStocks", "paperAddBtn", "PSBack", "BRl
 const QStringList popupControls = {"Name", "Width", "Height", "Cost", "closeBtn", "saveBtn", "saveMessage"};
 const QStringList confirmControls = {"yesBtn", "noBtn"};
 
-// A screen and its pop-ups drawn as the app draws them, on a 1024 x 768 stage.
-struct Stage
+// A screen and its pop-ups drawn as the app draws them, on a 1024 x 768 stage; a tap lets the
+// pop-ups it opens load.
+struct Stage : test::ViewStage
 {
     explicit Stage(Screen& screen)
+        : ViewStage(screen, QStringLiteral(SCREENSHOT_DIR), {.settleAfterClick = true})
     {
-        view.engine()->addImportPath(QStringLiteral("qrc:/"));
-        QObject::connect(view.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const auto& w : list)
-                warnings << w.toString();
-        });
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.setInitialProperties({{"screen", QVariant::fromValue<QObject*>(&screen)}});
-        view.setSource(QUrl(QStringLiteral("qrc:/Brellow/Ui/ScreenView.qml")));
-        view.resize(1024, 768);
-        view.show();
     }
-
-    // The element of that name, the topmost when several carry it.
-    QQuickItem* element(const QString& name) const
-    {
-        QQuickItem* found = nullptr;
-        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-            if (item->objectName() == name)
-                found = item;
-            for (QQuickItem* child : item->childItems())
-                walk(child);
-        };
-        if (view.rootObject())
-            walk(view.rootObject());
-        return found;
-    }
-
-    QPoint centre(const QString& name) const
-    {
-        QQuickItem* item = element(name);
-        return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() : QPoint(-1, -1);
-    }
-
-    void click(const QString& name)
-    {
-        QVERIFY2(element(name), qPrintable(name));
-        QTest::mouseClick(&view, Qt::LeftButton, {}, centre(name));
-        settle();
-    }
-
-    void settle()
-    {
-        // Pop-ups load through Loaders: let them finish and draw.
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-
-    QImage shot(const QString& fileName)
-    {
-        settle();
-        QImage image = view.grabWindow();
-        QDir().mkpath(SCREENSHOT_DIR);
-        image.save(QStringLiteral(SCREENSHOT_DIR "/") + fileName);
-        return image;
-    }
-
-    QQuickView view;
-    QStringList warnings;
 };
-
-void typeKeys(QQuickView& view, const char* text)
-{
-    for (const char* c = text; *c; ++c)
-        QTest::keyClick(&view, *c);
-}
 
 void checkTouchTarget(Stage& stage, const QString& name)
 {
@@ -178,11 +114,11 @@ void PaperStocksViews::stockPopup()
     stage.shot("paperstockinfo-refused.png");
 
     stage.click("Name");
-    typeKeys(stage.view, "Linen 13x19");
+    stage.type("Linen 13x19");
     QCOMPARE(popup->texts().name, QString("Linen 13x19"));
     QVERIFY(!stage.element("saveMessage")->isVisible());
     stage.click("Width");
-    typeKeys(stage.view, "3a");  // letters do not get into a number field
+    stage.type("3a");  // letters do not get into a number field
     QCOMPARE(popup->texts().width, QString("03"));
     stage.shot("paperstockinfo.png");
     stage.click("saveBtn");

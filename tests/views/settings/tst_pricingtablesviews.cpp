@@ -4,16 +4,14 @@
 #include "settings/additionaloperations.h"
 #include "settings/pricebreaks.h"
 #include "support/testcontext.h"
+#include "support/viewstage.h"
 
-#include <QDir>
 #include <QPainter>
-#include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QtTest>
-#include <functional>
 
 Q_IMPORT_QML_PLUGIN(Brellow_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
@@ -24,78 +22,12 @@ using brellow::test::TestContext;
 namespace {
 
 // A screen drawn as the app draws it, on the 1024 x 768 stage.
-struct Stage
+struct Stage : test::ViewStage
 {
     explicit Stage(Screen& screen)
+        : ViewStage(screen, QStringLiteral(SCREENSHOT_DIR), {.settleBeforeShot = false})
     {
-        view.engine()->addImportPath(QStringLiteral("qrc:/"));
-        QObject::connect(view.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const auto& w : list)
-                warnings << w.toString();
-        });
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.setInitialProperties({{"screen", QVariant::fromValue<QObject*>(&screen)}});
-        view.setSource(QUrl(QStringLiteral("qrc:/Brellow/Ui/ScreenView.qml")));
-        view.resize(1024, 768);
-        view.show();
     }
-
-    QQuickItem* element(const QString& name) const
-    {
-        QQuickItem* found = nullptr;
-        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-            if (item->objectName() == name)
-                found = item;
-            for (QQuickItem* child : item->childItems())
-                walk(child);
-        };
-        if (view.rootObject())
-            walk(view.rootObject());
-        return found;
-    }
-
-    // The text a field's input shows.
-    QString shownText(const QString& name) const
-    {
-        QQuickItem* field = element(name);
-        if (!field)
-            return QStringLiteral("<missing>");
-        for (QQuickItem* child : field->childItems())
-            if (child->inherits("QQuickTextInput"))
-                return child->property("text").toString();
-        return QStringLiteral("<no input>");
-    }
-
-    void click(const QString& name)
-    {
-        QQuickItem* item = element(name);
-        QVERIFY2(item, qPrintable(name));
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(&view, Qt::LeftButton, {}, centre.toPoint());
-    }
-
-    // A field touched, its text selected and replaced by keys as the keyboard types them.
-    void retype(const QString& name, const char* text)
-    {
-        click(name);
-        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
-        if (!*text)
-            QTest::keyClick(&view, Qt::Key_Backspace);
-        for (const char* c = text; *c; ++c)
-            QTest::keyClick(&view, *c);
-    }
-
-    QImage shot(const QString& fileName)
-    {
-        QCoreApplication::processEvents();
-        QImage image = view.grabWindow();
-        QDir().mkpath(SCREENSHOT_DIR);
-        image.save(QStringLiteral(SCREENSHOT_DIR "/") + fileName);
-        return image;
-    }
-
-    QQuickView view;
-    QStringList warnings;
 };
 
 // The stage point as the window shows it (the window is the stage's size).

@@ -4,9 +4,8 @@
 #include "app/settingsmenu/adminlogin.h"
 #include "app/settingsmenu/settings.h"
 #include "support/testcontext.h"
+#include "support/viewstage.h"
 
-#include <QDir>
-#include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickView>
@@ -27,64 +26,12 @@ const QStringList menuControls = {"SettingsBack", "generalBtn", "emailLogoBtn", 
 const QStringList dialogControls = {"userName", "password", "logInBtn", "cancelBtn"};
 
 // A screen and its pop-ups drawn as the app draws them, on a 1024 x 768 stage.
-struct Stage
+struct Stage : test::ViewStage
 {
     explicit Stage(Screen& screen)
+        : ViewStage(screen, QStringLiteral(SCREENSHOT_DIR))
     {
-        view.engine()->addImportPath(QStringLiteral("qrc:/"));
-        QObject::connect(view.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            for (const auto& w : list)
-                warnings << w.toString();
-        });
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.setInitialProperties({{"screen", QVariant::fromValue<QObject*>(&screen)}});
-        view.setSource(QUrl(QStringLiteral("qrc:/Brellow/Ui/ScreenView.qml")));
-        view.resize(1024, 768);
-        view.show();
     }
-
-    // The element of that name, the topmost when a pop-up repeats a name.
-    QQuickItem* element(const QString& name) const
-    {
-        QQuickItem* found = nullptr;
-        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-            if (item->objectName() == name)
-                found = item;
-            for (QQuickItem* child : item->childItems())
-                walk(child);
-        };
-        if (view.rootObject())
-            walk(view.rootObject());
-        return found;
-    }
-
-    void click(const QString& name)
-    {
-        QQuickItem* item = element(name);
-        QVERIFY2(item, qPrintable(name));
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(&view, Qt::LeftButton, {}, centre.toPoint());
-    }
-
-    void settle()
-    {
-        // Pop-ups load through Loaders: let them finish and draw.
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-
-    QImage shot(const QString& fileName)
-    {
-        settle();
-        QImage image = view.grabWindow();
-        QDir().mkpath(SCREENSHOT_DIR);
-        image.save(QStringLiteral(SCREENSHOT_DIR "/") + fileName);
-        return image;
-    }
-
-    QQuickView view;
-    QStringList warnings;
 };
 
 int colourCount(const QImage& image)
@@ -94,13 +41,6 @@ int colourCount(const QImage& image)
         for (int x = 0; x < image.width(); x += 6)
             colours.insert(image.pixel(x, y));
     return colours.size();
-}
-
-// Keys as the keyboard types them into the field that has the focus.
-void typeKeys(QQuickView& view, const char* text)
-{
-    for (const char* c = text; *c; ++c)
-        QTest::keyClick(&view, *c);
 }
 
 adminLogIn* openDialog(TestContext& t, Settings& menu)
@@ -193,11 +133,11 @@ void SettingsMenuViews::loginDialog()
     // The first touch on each field empties its preset; typing reaches the dialog.
     stage.click("userName");
     QCOMPARE(dialog->at("userName").text(), QString());
-    typeKeys(stage.view, "shopadmin");
+    stage.type("shopadmin");
     QCOMPARE(dialog->at("userName").text(), QString("shopadmin"));
     stage.click("password");
     QCOMPARE(dialog->at("password").text(), QString());
-    typeKeys(stage.view, "Test-Only-Pa55");
+    stage.type("Test-Only-Pa55");
     QCOMPARE(dialog->at("password").text(), QString("Test-Only-Pa55"));
     stage.shot("adminlogin-typed.png");
 

@@ -2,16 +2,14 @@
 // where the model puts them on every frame, taps and drags on the elements reach the model, and
 // screenshots at rest, mid-drag, after a step, sliding in and empty.
 #include "support/testcontext.h"
+#include "support/viewstage.h"
 #include "widgets/scroller.h"
 
-#include <QDir>
-#include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QtTest>
-#include <functional>
 
 Q_IMPORT_QML_PLUGIN(Brellow_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
@@ -25,86 +23,40 @@ const QStringList stocks = {"80# Gloss Text", "100# Gloss Text", "80# Gloss Cove
                             "14pt C2S", "16pt C2S", "70# Uncoated"};
 const QStringList controls = {"goLeft", "goRight", "doneBtn", "bar1", "bar2", "bar3", "touchArea"};
 
-// The picker over a stand-in opener, drawn as the app draws a screen with its pop-ups on the
-// 1024 x 768 stage.
-struct Stage
+// The stand-in opener with the picker open over it.
+struct Opener
 {
-    explicit Stage(const QStringList& list = stocks)
+    explicit Opener(const QStringList& list)
     {
         t->paperArray = list;
         picker = host.openPopup<scroller>(t.context());
-        view.engine()->addImportPath(QStringLiteral("qrc:/"));
-        QObject::connect(view.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
-            // Only the picker's own artwork; the stand-in opener is not under test.
-            for (const auto& w : list)
-                if (w.url().path().startsWith(QStringLiteral("/Brellow/Widgets/")))
-                    warnings << w.toString();
-        });
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.setInitialProperties({{"screen", QVariant::fromValue<QObject*>(&host)}});
-        view.setSource(QUrl(QStringLiteral("qrc:/Brellow/Ui/ScreenView.qml")));
-        view.resize(1024, 768);
-        view.show();
-    }
-
-    QQuickItem* element(const QString& name) const
-    {
-        QQuickItem* found = nullptr;
-        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-            if (item->objectName() == name)
-                found = item;
-            for (QQuickItem* child : item->childItems())
-                walk(child);
-        };
-        if (view.rootObject())
-            walk(view.rootObject());
-        return found;
-    }
-
-    QPointF centreOf(const QString& name) const
-    {
-        QQuickItem* item = element(name);
-        return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)) : QPointF();
-    }
-    // The drawn box of a row in stage units, its vertical scale included.
-    QRectF drawn(const QString& name) const
-    {
-        QQuickItem* item = element(name);
-        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
-    }
-    // Where the model puts the centre of row i on the stage.
-    qreal modelCentre(int i) const
-    {
-        return picker->y() + picker->centreLine() + picker->area()->row(i)->y();
-    }
-
-    void click(const QString& name)
-    {
-        QVERIFY2(element(name), qPrintable(name));
-        QTest::mouseClick(&view, Qt::LeftButton, {}, centreOf(name).toPoint());
-    }
-
-    void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-
-    QImage shot(const QString& fileName)
-    {
-        settle();
-        QImage image = view.grabWindow();
-        QDir().mkpath(SCREENSHOT_DIR);
-        image.save(QStringLiteral(SCREENSHOT_DIR "/") + fileName);
-        return image;
     }
 
     TestContext t;
     Screen host{t.context(), QStringLiteral("Opener"), QUrl(QStringLiteral("qrc:/Brellow/Ui/PendingScreen.qml"))};
     scroller* picker = nullptr;
-    QQuickView view;
-    QStringList warnings;
+};
+
+// Only the picker's own artwork; the stand-in opener is not under test.
+bool pickerWarning(const QQmlError& w)
+{
+    return w.url().path().startsWith(QStringLiteral("/Brellow/Widgets/"));
+}
+
+// The picker over a stand-in opener, drawn as the app draws a screen with its pop-ups on the
+// 1024 x 768 stage.
+struct Stage : Opener, test::ViewStage
+{
+    explicit Stage(const QStringList& list = stocks)
+        : Opener(list), ViewStage(host, QStringLiteral(SCREENSHOT_DIR), {.keepWarning = pickerWarning})
+    {
+    }
+
+    // Where the model puts the centre of row i on the stage.
+    qreal modelCentre(int i) const
+    {
+        return picker->y() + picker->centreLine() + picker->area()->row(i)->y();
+    }
 };
 
 // Drawn positions go through the item transforms in single precision.
