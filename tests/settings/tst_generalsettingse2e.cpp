@@ -3,69 +3,23 @@
 // and survives that device's next start and settings download.
 #include "app/root/brellowfennix.h"
 #include "app/settingsmenu/settings.h"
-#include "platform/credentialstore.h"
-#include "platform/exitrequest.h"
-#include "platform/maillink.h"
-#include "platform/manualclock.h"
-#include "platform/privatestorage.h"
 #include "quoting/booklet/bookletsettings.h"
-#include "service/qttransport.h"
 #include "settings/generalsettings.h"
+#include "support/liveapp.h"
 #include "support/serverprocess.h"
 #include "ui/appcontext.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
 using namespace brellow;
+using brellow::test::LiveApp;
+using brellow::test::servedSettings;
+using brellow::test::waitFor;
 
 namespace {
 
-constexpr int deadlineMs = 15000;
 const QString adminUser = QStringLiteral("shopadmin");
 const QString adminPassword = QStringLiteral("Test-Only-Pa55 & more");
-
-// An app run on the real network stack, with time on a manual clock; reopen() is the next start
-// on the same folder.
-struct LiveApp
-{
-    explicit LiveApp(const QUrl& base) : storage(folder.path()), base(base) { reopen(); }
-
-    void reopen()
-    {
-        context.reset();
-        context = std::make_unique<AppContext>(
-            Devices{clock, storage, transport, credentials, mail, exit},
-            Configuration{base, base.resolved(QUrl("mirror/upload.php")), "support@shop.invalid",
-                          "estimating@shop.invalid", adminUser, adminPassword});
-    }
-
-    ManualClock clock;
-    QTemporaryDir folder;
-    PrivateStorage storage;
-    QtTransport transport;
-    MemoryCredentialStore credentials;
-    RecordingMailLink mail;
-    RecordingExit exit;
-    QUrl base;
-    std::unique_ptr<AppContext> context;
-};
-
-QByteArray servedSettings(brellow::test::ServerProcess& server)
-{
-    QFile f(server.dataDir() + "/files/settings/settings.xml");
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-template <typename F> bool waitFor(F condition)
-{
-    QDeadlineTimer deadline(deadlineMs);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    return condition();
-}
 
 template <typename T> T* openFromMenu(AppContext& context, Settings& menu, const QString& button)
 {
@@ -104,9 +58,9 @@ void GeneralSettingsE2E::initTestCase()
 
 void GeneralSettingsE2E::bookletChargesReachTheNextStartAndTheMarkUpStaysLocal()
 {
-    LiveApp shop(m_server.baseUrl());
+    LiveApp shop(m_server.baseUrl(), adminUser, adminPassword);
     {
-        AppContext& context = *shop.context;
+        AppContext& context = shop.context();
         context.stores().open("EmailSettings").set("admin", QStringLiteral("true"));
         context.settingsPublisher().setAdminCredentials(adminUser, adminPassword);
         Settings& menu = *context.screens().open<Settings>(context);
@@ -141,32 +95,32 @@ void GeneralSettingsE2E::bookletChargesReachTheNextStartAndTheMarkUpStaysLocal()
     }
 
     // Another installation prices booklets with the saved charges from its next start.
-    LiveApp broker(m_server.baseUrl());
+    LiveApp broker(m_server.baseUrl(), adminUser, adminPassword);
     {
-        BrellowFennix root(*broker.context);
+        BrellowFennix root(broker.context());
         start(broker, root);
         if (QTest::currentTestFailed())
             return;
-        const Store charges = bookletSettings::bookletsettings(*broker.context);
+        const Store charges = bookletSettings::bookletsettings(broker.context());
         QVERIFY(isText(charges.get("saddleSetup"), u"55"));
         QVERIFY(isText(charges.get("perfectChargePer"), u"1.25"));
         QVERIFY(isText(charges.get("saddleChargePer"), u"0.75"));
-        bookletSettings shown(*broker.context);
+        bookletSettings shown(broker.context());
         QCOMPARE(shown.at("saddleSetup").text(), QStringLiteral("55"));
         // Its own mark-up is its own default.
-        GeneralSettings general(*broker.context);
+        GeneralSettings general(broker.context());
         QCOMPARE(general.at("MarkUp").text(), QStringLiteral("0"));
     }
 
     // The shop's device keeps its mark-up through its next start and download.
     shop.reopen();
     {
-        BrellowFennix root(*shop.context);
+        BrellowFennix root(shop.context());
         start(shop, root);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(shop.context->stores().open("generalsettings").get("MarkUp"), StoredValue(30.0));
-        GeneralSettings general(*shop.context);
+        QCOMPARE(shop.context().stores().open("generalsettings").get("MarkUp"), StoredValue(30.0));
+        GeneralSettings general(shop.context());
         QCOMPARE(general.at("MarkUp").text(), QStringLiteral("30"));
     }
 }

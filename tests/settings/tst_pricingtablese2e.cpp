@@ -2,62 +2,23 @@
 // menu, saves, and another installation prices with the saved tables from its next start.
 #include "app/root/brellowfennix.h"
 #include "app/settingsmenu/settings.h"
-#include "platform/credentialstore.h"
-#include "platform/exitrequest.h"
-#include "platform/maillink.h"
-#include "platform/manualclock.h"
-#include "platform/privatestorage.h"
-#include "service/qttransport.h"
 #include "settings/additionaloperations.h"
 #include "settings/pricebreaks.h"
+#include "support/liveapp.h"
 #include "support/serverprocess.h"
 #include "ui/appcontext.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace brellow;
+using brellow::test::LiveApp;
+using brellow::test::servedSettings;
+using brellow::test::waitFor;
 
 namespace {
 
-constexpr int deadlineMs = 15000;
 const QString adminUser = QStringLiteral("shopadmin");
 const QString adminPassword = QStringLiteral("Test-Only-Pa55 & more");
-
-// An app run on the real network stack, with time on a manual clock.
-struct LiveApp
-{
-    explicit LiveApp(const QUrl& base)
-        : storage(folder.path()),
-          context(Devices{clock, storage, transport, credentials, mail, exit},
-                  Configuration{base, base.resolved(QUrl("mirror/upload.php")), "support@shop.invalid",
-                                "estimating@shop.invalid", adminUser, adminPassword})
-    {
-    }
-    ManualClock clock;
-    QTemporaryDir folder;
-    PrivateStorage storage;
-    QtTransport transport;
-    MemoryCredentialStore credentials;
-    RecordingMailLink mail;
-    RecordingExit exit;
-    AppContext context;
-};
-
-QByteArray servedSettings(brellow::test::ServerProcess& server)
-{
-    QFile f(server.dataDir() + "/files/settings/settings.xml");
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-template <typename F> bool waitFor(F condition)
-{
-    QDeadlineTimer deadline(deadlineMs);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    return condition();
-}
 
 // Opens a pricing screen from the menu as the administrator's finger does.
 template <typename T> T* openFromMenu(AppContext& context, Settings& menu, const QString& button)
@@ -90,12 +51,12 @@ void PricingTablesE2E::initTestCase()
 void PricingTablesE2E::savedTablesReachTheNextStart()
 {
     // The shop's device, unlocked at an earlier login.
-    LiveApp shop(m_server.baseUrl());
-    shop.context.stores().open("EmailSettings").set("admin", QStringLiteral("true"));
-    shop.context.settingsPublisher().setAdminCredentials(adminUser, adminPassword);
-    Settings& menu = *shop.context.screens().open<Settings>(shop.context);
+    LiveApp shop(m_server.baseUrl(), adminUser, adminPassword);
+    shop.context().stores().open("EmailSettings").set("admin", QStringLiteral("true"));
+    shop.context().settingsPublisher().setAdminCredentials(adminUser, adminPassword);
+    Settings& menu = *shop.context().screens().open<Settings>(shop.context());
 
-    PriceBreaks* breaks = openFromMenu<PriceBreaks>(shop.context, menu, "priceBreaksBtn");
+    PriceBreaks* breaks = openFromMenu<PriceBreaks>(shop.context(), menu, "priceBreaksBtn");
     QVERIFY(breaks);
     QCOMPARE(breaks->at("FSMaxUpCharge1").text(), QStringLiteral(".21"));
     QVERIFY(breaks->typeText("FSSetup1", "52"));
@@ -103,9 +64,9 @@ void PricingTablesE2E::savedTablesReachTheNextStart()
     QVERIFY(breaks->tap("saveBtn"));
     QVERIFY(breaks->tap("generalBack"));
     settleDeletes();
-    QCOMPARE(shop.context.screens().top(), &menu);
+    QCOMPARE(shop.context().screens().top(), &menu);
 
-    AdditionalOperations* operations = openFromMenu<AdditionalOperations>(shop.context, menu, "adtlOpsBtn");
+    AdditionalOperations* operations = openFromMenu<AdditionalOperations>(shop.context(), menu, "adtlOpsBtn");
     QVERIFY(operations);
     QCOMPARE(operations->at("AO4Cost").text(), QStringLiteral("0.06"));
     QVERIFY(operations->typeText("AO4Cost", "0.07"));
@@ -113,7 +74,7 @@ void PricingTablesE2E::savedTablesReachTheNextStart()
     QVERIFY(operations->tap("AOSave"));
     QVERIFY(operations->tap("AOBack"));
     settleDeletes();
-    QCOMPARE(shop.context.screens().top(), &menu);
+    QCOMPARE(shop.context().screens().top(), &menu);
 
     // The second save carries both tables.
     QVERIFY(waitFor([&] {
@@ -122,19 +83,19 @@ void PricingTablesE2E::savedTablesReachTheNextStart()
     }));
 
     // Another installation's next start downloads and installs the file.
-    LiveApp broker(m_server.baseUrl());
-    BrellowFennix root(broker.context);
+    LiveApp broker(m_server.baseUrl(), adminUser, adminPassword);
+    BrellowFennix root(broker.context());
     root.start();
     QVERIFY(waitFor([&] { return broker.storage.exists("settings.xml"); }));
     broker.clock.advance(BrellowFennix::installDelayMs);
-    QVERIFY(isText(broker.context.stores().open("advancedPricing").get("FSSetup1"), u"52"));
-    QVERIFY(isText(broker.context.stores().open("myadditionaloperations").get("AO4Cost"), u"0.07"));
+    QVERIFY(isText(broker.context().stores().open("advancedPricing").get("FSSetup1"), u"52"));
+    QVERIFY(isText(broker.context().stores().open("myadditionaloperations").get("AO4Cost"), u"0.07"));
 
-    PriceBreaks shownBreaks(broker.context);
+    PriceBreaks shownBreaks(broker.context());
     QCOMPARE(shownBreaks.at("FSSetup1").text(), QStringLiteral("52"));
     QCOMPARE(shownBreaks.at("BookMaxRange4").text(), QStringLiteral("8000"));
     QCOMPARE(shownBreaks.at("FSMaxUpCharge1").text(), QStringLiteral(".21"));
-    AdditionalOperations shownOperations(broker.context);
+    AdditionalOperations shownOperations(broker.context());
     QCOMPARE(shownOperations.at("AO4Cost").text(), QStringLiteral("0.07"));
     QCOMPARE(shownOperations.at("AO4Setup").text(), QStringLiteral("80"));
     QCOMPARE(shownOperations.at("AO1Cost").text(), QStringLiteral("0.08"));
