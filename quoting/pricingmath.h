@@ -10,6 +10,8 @@
 namespace brellow::pricing {
 
 inline constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+// Sheet sizes are kept in inches; a metric installation's catalogue holds millimetres.
+inline constexpr double millimetresPerInch = 25.4;
 
 // The larger of two amounts, NaN when either is: a setting that is no number must not hide
 // behind the other term.

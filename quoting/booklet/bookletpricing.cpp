@@ -15,7 +15,6 @@ constexpr double largeSheetFactor = 1.3;
 constexpr double largeSheetSetup = 150;
 // Least paper and printing cost of one book, before the large-sheet factor.
 constexpr double minimumBookCost = 0.75;
-constexpr double millimetresPerInch = 25.4;
 
 // The error result: a price that cannot be trusted is never shown as one.
 BookletQuote failed(BookletQuote r)
@@ -37,7 +36,7 @@ bool singleOrNone(double count) { return count == 0 || count == 1; }
 BookletCoverSheet bookletCoverSheet(const BookletJob& job, const GeneralPricing& general)
 {
     if (general.metric)
-        return {job.coverPaperWidth / millimetresPerInch, job.coverPaperHeigt / millimetresPerInch};
+        return {job.coverPaperWidth / pricing::millimetresPerInch, job.coverPaperHeigt / pricing::millimetresPerInch};
     return {job.coverPaperWidth, job.coverPaperHeigt};
 }
 

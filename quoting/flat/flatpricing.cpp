@@ -15,7 +15,6 @@ namespace {
 constexpr double extraLargeWidth = 14;
 constexpr double extraLargeFactor = 1.35;
 constexpr double extraLargeSetup = 150;
-constexpr double millimetresPerInch = 25.4;
 
 // The error result: a price that cannot be trusted is never shown as one.
 FlatSheetQuote failed(FlatSheetQuote r)
@@ -39,8 +38,8 @@ FlatSheetLayout flatSheetLayout(const FlatSheetJob& job, const GeneralPricing& g
     double W = job.FSpaperWidth;
     double H = job.FSpaperHeigt;
     if (general.metric) {
-        W = W / millimetresPerInch;
-        H = H / millimetresPerInch;
+        W = W / pricing::millimetresPerInch;
+        H = H / pricing::millimetresPerInch;
     }
     double B = 0;
     double M = 0;
