@@ -64,18 +64,14 @@ PricingTables readPricingTables(const StoreView& stores)
 {
     static const Keys flatKeys = rangeKeys(QStringLiteral("FS"));
     static const Keys bookKeys = rangeKeys(QStringLiteral("Book"));
-    static const std::array<QString, 6> costKeys = [] {
-        std::array<QString, 6> a;
-        for (int i = 0; i < 6; ++i)
-            a[i] = QStringLiteral("AO") + QString::number(i + 1) + QLatin1StringView("Cost");
+    static const auto operationKeys = [](QLatin1StringView suffix) {
+        std::array<QString, operationCount> a;
+        for (int i = 0; i < operationCount; ++i)
+            a[i] = QStringLiteral("AO") + QString::number(OperationCharges::number(Operation(i))) + suffix;
         return a;
-    }();
-    static const std::array<QString, 6> setupKeys = [] {
-        std::array<QString, 6> a;
-        for (int i = 0; i < 6; ++i)
-            a[i] = QStringLiteral("AO") + QString::number(i + 1) + QLatin1StringView("Setup");
-        return a;
-    }();
+    };
+    static const std::array<QString, operationCount> costKeys = operationKeys(QLatin1StringView("Cost"));
+    static const std::array<QString, operationCount> setupKeys = operationKeys(QLatin1StringView("Setup"));
     static const QString saddleCharge = QStringLiteral("saddleChargePer");
     static const QString saddleSetup = QStringLiteral("saddleSetup");
     static const QString perfectCharge = QStringLiteral("perfectChargePer");
@@ -85,9 +81,9 @@ PricingTables readPricingTables(const StoreView& stores)
     t.general = readGeneralPricing(stores);
     t.flatRanges = readRanges(stores, flatKeys);
     t.bookletRanges = readRanges(stores, bookKeys);
-    for (int i = 0; i < 6; ++i) {
-        t.operations[i] = {number(stores, additionalOperationsStore, costKeys[i]),
-                           number(stores, additionalOperationsStore, setupKeys[i])};
+    for (int i = 0; i < operationCount; ++i) {
+        t.operations[Operation(i)] = {number(stores, additionalOperationsStore, costKeys[i]),
+                                      number(stores, additionalOperationsStore, setupKeys[i])};
     }
     t.saddleStitch = {number(stores, bookletSettingsStore, saddleCharge), number(stores, bookletSettingsStore, saddleSetup)};
     t.perfectBind = {number(stores, bookletSettingsStore, perfectCharge), number(stores, bookletSettingsStore, perfectSetup)};

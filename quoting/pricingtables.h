@@ -1,4 +1,5 @@
 #pragma once
+#include "quoting/pricingsteps.h"
 #include "quoting/upchargerange.h"
 #include "store/storeview.h"
 
@@ -19,13 +20,6 @@ struct GeneralPricing
     bool metric;         // firstRunUnitPref is "metric": catalogue sheet sizes are millimetres
 };
 
-// A charge per unit counted plus a set-up amount per job.
-struct UnitCharge
-{
-    double cost;
-    double setup;
-};
-
 // Every setting that a flat-sheet or booklet price reads, converted to numbers by the stored-value
 // rules (empty text 0; missing or not a number NaN). Reading them once and pricing from the
 // copy gives the same result as reading each at its step, as long as the stores do not change in
@@ -35,7 +29,7 @@ struct PricingTables
     GeneralPricing general;
     UpChargeTable flatRanges;     // FSMinRange.. FSSetup..
     UpChargeTable bookletRanges;  // BookMinRange.. BookSetup..
-    UnitCharge operations[6];     // AO1 (gloss) .. AO6 (lamination)
+    OperationCharges operations;  // AO1 (gloss) .. AO6 (lamination)
     UnitCharge saddleStitch;      // saddleChargePer, saddleSetup
     UnitCharge perfectBind;       // perfectChargePer, perfectSetup
 };

@@ -9,22 +9,13 @@ namespace brellow {
 
 namespace {
 
-// A cover sheet wider than this is a large sheet: one book costs more and the job pays a set-up.
-constexpr double largeSheetWidth = 14;
+// A large cover sheet makes one book cost more by this factor.
 constexpr double largeSheetFactor = 1.3;
-constexpr double largeSheetSetup = 150;
 // Least paper and printing cost of one book, before the large-sheet factor.
 constexpr double minimumBookCost = 0.75;
 
 // The error result: a price that cannot be trusted is never shown as one.
-BookletQuote failed(BookletQuote r)
-{
-    r.priced = false;
-    r.FinalQuote = QStringLiteral("ERROR");
-    r.profit = 0;
-    r.pricePerSheet.reset();
-    return r;
-}
+BookletQuote failed(const BookletQuote& r) { return pricing::errorResult(r, QStringLiteral("ERROR")); }
 
 // A negative count can only come from a sheet narrower than its two margins: nothing fits there.
 double placed(double count) { return count < 0 ? 0 : count; }
@@ -95,8 +86,8 @@ BookletQuote priceBooklet(const BookletJob& job, const BookletCoverSheet& sheet,
     r.numberOut = *numberOut;
     const double n = r.numberOut;
 
-    const bool large = SW > largeSheetWidth;
-    const double sheetSetup = large ? largeSheetSetup : 0;
+    const bool large = pricing::isLargeSheet(SW);
+    const double sheetSetup = large ? pricing::largeSheetSetup : 0;
 
     // Every sheet is printed on both sides, whether the booklet is made in-line or not.
     r.totalCoverCost = (job.coverColorCost * 2 + job.coverPaperCost) / n;
@@ -135,39 +126,27 @@ BookletQuote priceBooklet(const BookletJob& job, const BookletCoverSheet& sheet,
 
     // Operations: coating, variable data, binding, lamination; each adds its set-up, then its units.
     double operations = 0;
-    if (job.FSCoating != Coating::None) {
-        const int index = job.FSCoating == Coating::Gloss ? 0 : job.FSCoating == Coating::UltraGloss ? 1 : 2;
-        const UnitCharge& coating = tables.operations[index];
-        operations = (operations + coating.setup) + coating.cost * (job.applyToAll ? N : Q);
-    }
+    if (const auto coating = coatingOperation(job.FSCoating))
+        operations = pricing::withOperation(operations, tables.operations[*coating], job.applyToAll ? N : Q);
     if (job.variableSwitch) {
-        const UnitCharge& op = tables.operations[3];
-        operations = (operations + op.setup) + op.cost * Q;
+        operations = pricing::withOperation(operations, tables.operations[Operation::VariableData], Q);
         r.AOArray.append(QStringLiteral("Variable Data"));
     }
-    const UnitCharge& binding = perfect ? tables.perfectBind : tables.saddleStitch;
-    operations = (operations + binding.setup) + binding.cost * Q;
+    operations = pricing::withOperation(operations, perfect ? tables.perfectBind : tables.saddleStitch, Q);
     if (perfect)
         r.AOArray.append(QStringLiteral("Perfect Binding"));
     if (job.laminationSwitch) {
-        const UnitCharge& op = tables.operations[5];
-        operations = (operations + op.setup) + op.cost * Q;
+        operations = pricing::withOperation(operations, tables.operations[Operation::Lamination], Q);
         r.AOArray.append(QStringLiteral("Lamination"));
     }
 
-    const double cost = ((material + up.amount) + operations) + sheetSetup;
-    if (!std::isfinite(cost))
-        return failed(r);
-    const auto quote = wholeDollars(cost);
+    const auto quote = pricing::shopPrice(((material + up.amount) + operations) + sheetSetup);
     if (!quote)
         return failed(r);
     r.Quote = *quote;
 
     // MarkUp is read with the other settings, at the moment of the calculation.
-    const double quoted = r.Quote * (tables.general.markUp * 0.01 + 1);
-    if (!std::isfinite(quoted))
-        return failed(r);
-    const auto finalQuote = wholeDollars(quoted);
+    const auto finalQuote = pricing::markedUp(r.Quote, tables.general.markUp);
     if (!finalQuote)
         return failed(r);
     r.finalQuote = *finalQuote;

@@ -10,21 +10,11 @@ namespace brellow {
 
 namespace {
 
-// A sheet whose width is above this is extra-large: its sheet cost is raised by a factor and the
-// job pays a set-up for it.
-constexpr double extraLargeWidth = 14;
+// A large sheet's cost is raised by this factor.
 constexpr double extraLargeFactor = 1.35;
-constexpr double extraLargeSetup = 150;
 
 // The error result: a price that cannot be trusted is never shown as one.
-FlatSheetQuote failed(FlatSheetQuote r)
-{
-    r.priced = false;
-    r.FinalQuote = QStringLiteral("Error");
-    r.profit = 0;
-    r.pricePerSheet.reset();
-    return r;
-}
+FlatSheetQuote failed(const FlatSheetQuote& r) { return pricing::errorResult(r, QStringLiteral("Error")); }
 
 // A negative count can only come from a sheet narrower than its two margins: nothing fits there.
 std::int64_t placed(std::int32_t count) { return std::max<std::int32_t>(count, 0); }
@@ -71,8 +61,8 @@ FlatSheetQuote priceFlatSheet(const FlatSheetJob& job, const FlatSheetLayout& la
     const double h = job.flatH;
 
     // Extra-large sheets are told by their width alone.
-    const bool extraLarge = W > extraLargeWidth;
-    const double largeSheetSetup = extraLarge ? extraLargeSetup : 0;
+    const bool extraLarge = pricing::isLargeSheet(W);
+    const double largeSheetSetup = extraLarge ? pricing::largeSheetSetup : 0;
 
     const double quantity = job.quantity;
     r.fsQuantity = quantity;
@@ -141,41 +131,28 @@ FlatSheetQuote priceFlatSheet(const FlatSheetJob& job, const FlatSheetLayout& la
 
     // Extra operations: the coating first, then the switched-on operations in a fixed order.
     double operations = 0;
-    if (job.FSCoating != Coating::None) {
-        const int index = job.FSCoating == Coating::Gloss ? 0 : job.FSCoating == Coating::UltraGloss ? 1 : 2;
-        const UnitCharge& coating = tables.operations[index];
-        operations = coating.setup + coating.cost * sheets;
-    }
+    if (const auto coating = coatingOperation(job.FSCoating))
+        operations = pricing::withOperation(operations, tables.operations[*coating], sheets);
     if (job.variableSwitch) {
-        const UnitCharge& op = tables.operations[3];
-        operations = (operations + op.setup) + op.cost * quantity;
+        operations = pricing::withOperation(operations, tables.operations[Operation::VariableData], quantity);
         r.AOArray.append(QStringLiteral("Variable Data"));
     }
     if (job.foldingSwitch) {
-        const UnitCharge& op = tables.operations[4];
-        operations = (operations + op.setup) + op.cost * sheets;
+        operations = pricing::withOperation(operations, tables.operations[Operation::Folding], sheets);
         r.AOArray.append(QStringLiteral("Folding"));
     }
     if (job.laminationSwitch) {
-        const UnitCharge& op = tables.operations[5];
-        operations = (operations + op.setup) + op.cost * sheets;
+        operations = pricing::withOperation(operations, tables.operations[Operation::Lamination], sheets);
         r.AOArray.append(QStringLiteral("Lamination"));
     }
 
-    const double cost = ((paperAndClicks + up.amount) + operations) + largeSheetSetup;
-    if (!std::isfinite(cost))
-        return failed(r);
-    const auto quote = wholeDollars(cost);
+    const auto quote = pricing::shopPrice(((paperAndClicks + up.amount) + operations) + largeSheetSetup);
     if (!quote)
         return failed(r);
     r.Quote = *quote;
 
     // MarkUp is read with the other settings, at the moment of the calculation.
-    const double factor = tables.general.markUp * 0.01 + 1;
-    const double quoted = r.Quote * factor;
-    if (!std::isfinite(quoted))
-        return failed(r);
-    const auto finalQuote = wholeDollars(quoted);
+    const auto finalQuote = pricing::markedUp(r.Quote, tables.general.markUp);
     if (!finalQuote)
         return failed(r);
     r.finalQuote = *finalQuote;
