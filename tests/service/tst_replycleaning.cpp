@@ -63,6 +63,8 @@ private slots:
         standard("two strings lose their separator", "[\"a\",\"b\"]", "ab");
         standard("first escaped slash removed", "[\"1\\/2\"]", "12");
         standard("only the first escaped slash removed", "[\"1\\/2\\/3\"]", "12/3");
+        // Step 1 takes the middle of the array, after which step 2 no longer matches its end.
+        standard("first two removals overlap", "[\",\"]", "[]");
         standard("UTF-8 text", "[\"Caf\xc3\xa9 \xe6\x97\xa5\"]", QStringLiteral("Café 日"));
         standard("invalid UTF-8 replaced", "[\"a\xff\"]", QStringLiteral("a\ufffd"));
 
@@ -81,6 +83,8 @@ private slots:
              {"1---ab---x", "2---c\\/d---y", ""});
         list("quote list empty fields", "[\"7------z~~~\"]", {"7------z", ""});
         list("quote list without records", "[\"\"]", {""});
+        // Not wrapped in a one-string array: only the first of the two quotes goes (step 6).
+        list("quote list plain Error", "Error", {"Error\""});
     }
 
     void chains()

@@ -135,6 +135,8 @@ void StoreMechanism::valuesKeepTheirTypeAcrossReopen_data()
     const double inf = std::numeric_limits<double>::infinity();
     QTest::newRow("text") << "FSMaxRange1" << StoredValue(QString("500"));
     QTest::newRow("empty text") << "flag" << StoredValue(QString(""));
+    // A null text must not reach the database as SQL NULL: it reads back as the empty text.
+    QTest::newRow("null text") << "flag" << StoredValue(QString());
     QTest::newRow("text with quotes and accents") << "yourCompany" << StoredValue(QString("O'Neil \"Print\" Ç & <co>"));
     QTest::newRow("number") << "markUp" << StoredValue(75.0);
     QTest::newRow("fraction") << "AO1Cost" << StoredValue(0.08);

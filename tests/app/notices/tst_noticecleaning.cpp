@@ -92,6 +92,7 @@ void NoticeCleaning::newerNumber_data()
     QTest::newRow("leading zeros larger") << "7" << "008" << true;
     QTest::newRow("zeros") << "0" << "000" << false;
     QTest::newRow("past 64 bits") << "18446744073709551615" << "18446744073709551616" << true;
+    QTest::newRow("leading zero is no larger") << "07" << "8" << true;
     QTest::newRow("past 64 bits, longer")
         << "99999999999999999999999" << "100000000000000000000000" << true;
     QTest::newRow("past 64 bits, older") << "100000000000000000000001" << "100000000000000000000000" << false;

@@ -132,6 +132,9 @@ void BookletPricing::quote_data()
     QTest::newRow("48 pages at 5 out")
         << with(b, [](auto& j) { j.bookletW = 3, j.bookletH = 9, j.quantity = 100, j.FSCoating = Coating::None; }) << Settings{}
         << BookletExpect{true, 5, 0.172, 0.092, "500", 456, 456, 0, "$456", "$0.912", perfect, 45};
+    // 10 pages at 4 out is 1.25 sheets a book, which rounds to 1, not up to 2.
+    QTest::newRow("10 pages at 4 out, perfect-bound") << with(b, [](auto& j) { j.pages = 10; }) << Settings{}
+                                                      << BookletExpect{true, 4, 0.215, 0.115, "250", 658, 658, 0, "$658", "$2.632", perfect, 45};
     QTest::newRow("metric cover sheet") << with(a, [](auto& j) { j.coverPaperWidth = 304.8, j.coverPaperHeigt = 457.2; })
                                         << Settings{general(QStringLiteral("firstRunUnitPref"), QStringLiteral("metric"))} << exampleA;
 

@@ -184,6 +184,10 @@ void FlatPricing::quote_data()
         << with(lettersOnLargeSheet(), [](auto& j) { j.FSpaperWidth = 13, j.FSpaperHeigt = 19; }) << Settings{}
         << FlatExpect{true, 2, "2500", 3070, 3070, 0, "$3070", "$1.228", {"Variable Data", "Folding"}, 45};
 
+    QTest::newRow("exactly 14 wide is not extra-large")
+        << with(lettersOnLargeSheet(), [](auto& j) { j.FSpaperWidth = 14; }) << Settings{}
+        << FlatExpect{true, 1, "5000", 5645, 5645, 0, "$5645", "$1.129", {"Variable Data", "Folding"}, 45};
+
     // Quantity and mark-up.
     QTest::newRow("quantity 0") << with(cards, emptyRun) << markUp40 << FlatExpect{true, 21, "0", 45, 62, 17, "$62", "$Infinity", none, 45};
     QTest::newRow("quantity 0 at no cost") << with(cards, emptyRun) << Settings{advanced(QStringLiteral("FSSetup1"), QStringLiteral("0"))}
