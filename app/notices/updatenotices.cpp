@@ -39,6 +39,12 @@ void UpdateNotices::replied(const QByteArray& body)
     m_checking = false;
     const QStringList fields = noticeFields(replyText(body));
     const QString number = noticeField(fields, 0);
+    // An error page answered as a reply is no notice: shown, or kept as the last number seen, it
+    // would hide every real notice after it.
+    if (!isWholeNumber(number)) {
+        m_poll.start();
+        return;
+    }
     Store settings = m_context.stores().open(storeName);
     const StoredValue* lastSeen = settings.find(lastSeenKey);
     if (!lastSeen) {

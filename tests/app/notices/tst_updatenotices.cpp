@@ -54,6 +54,8 @@ private slots:
     void newerNumberShowsOnce();
     void closingRestartsThePoll();
     void shortRepliesGiveEmptyTexts();
+    void replyWithoutANumberIsIgnored_data();
+    void replyWithoutANumberIsIgnored();
     void failuresRestartThePollSilently();
     void requestThatNeverCompletesStopsThePoll();
     void onlyOneWindowAtATime();
@@ -91,7 +93,7 @@ void UpdateNoticesTest::newerNumberShowsOnce_data()
     QTest::newRow("10 then 9") << "10" << QByteArray("9,Update,Get it now") << false;
     QTest::newRow("equal") << "4" << QByteArray("4,Update,Get it now") << false;
     QTest::newRow("text, newer") << "1.5" << QByteArray("10,Update,Get it now") << true;
-    QTest::newRow("text, older") << "b" << QByteArray("a,Update,Get it now") << false;
+    QTest::newRow("text seen, compared as text") << "b" << QByteArray("5,Update,Get it now") << false;
 }
 
 void UpdateNoticesTest::newerNumberShowsOnce()
@@ -155,6 +157,38 @@ void UpdateNoticesTest::shortRepliesGiveEmptyTexts()
     QVERIFY(r.notices->window());
     QCOMPARE(r.notices->window()->at("headingText").text(), QString());
     QCOMPARE(r.notices->window()->at("bodyText").text(), QString());
+    QCOMPARE(r.lastSeen(), QStringLiteral("5"));
+}
+
+void UpdateNoticesTest::replyWithoutANumberIsIgnored_data()
+{
+    QTest::addColumn<QString>("seen");  // empty: nothing seen yet
+    QTest::addColumn<QByteArray>("reply");
+    const QByteArray warningPage = "<br />\n<b>Warning</b>:  mysqli_connect(): Too many connections in <b>/srv/x.php</b>";
+    QTest::newRow("warning page after 4") << "4" << warningPage;
+    QTest::newRow("warning page first") << "" << warningPage;
+    QTest::newRow("empty reply after 4") << "4" << QByteArray();
+    QTest::newRow("signed number after 4") << "4" << QByteArray("+5,Update,Get it now");
+    QTest::newRow("decimal after 1") << "1" << QByteArray("1.5,Update,Get it now");
+}
+
+// Nothing shown and nothing stored; the next real notice still counts as newer.
+void UpdateNoticesTest::replyWithoutANumberIsIgnored()
+{
+    QFETCH(QString, seen);
+    QFETCH(QByteArray, reply);
+    Rig r;
+    if (!seen.isEmpty())
+        r.setLastSeen(seen);
+    r.t.transport.complete(r.nextCheck(), reply);
+    QCOMPARE(r.overlays(), 0u);
+    QVERIFY(r.poll.isActive());
+    QCOMPARE(r.settings().contains(QStringLiteral("notifNumber")), !seen.isEmpty());
+    if (seen.isEmpty())
+        return;
+    QCOMPARE(r.lastSeen(), seen);
+    r.t.transport.complete(r.nextCheck(), "5,Update,Get it now");
+    QCOMPARE(r.overlays(), 1u);
     QCOMPARE(r.lastSeen(), QStringLiteral("5"));
 }
 
