@@ -140,6 +140,24 @@ Targets align(std::span<const Look> rows)
         if (y > slotY[neighbours] || y < -slotY[neighbours])
             t.looks[i] = farLook(nearestFarPlace(y));
     }
+    // Rows can straddle the reach after a slow drag, with neither end of the list past the
+    // centre: the row nearest the centre (the later of two) becomes the selection, and every row
+    // takes its place around it as in a freshly built list, so the list never rests between two
+    // stocks and the arrows find every row on its slot.
+    if (!t.selection) {
+        int nearest = 0;
+        for (int i = 1; i < n; ++i)
+            if (std::abs(rows[i].y) <= std::abs(rows[nearest].y))
+                nearest = i;
+        centreOn(t, nearest);
+        for (int i = 0; i < n; ++i) {
+            const int k = i - nearest;
+            if (std::abs(k) > neighbours) {
+                const double y = slotY[neighbours] + farSpacing * (std::abs(k) - neighbours);
+                t.looks[i] = farLook(k < 0 ? -y : y);
+            }
+        }
+    }
     return t;
 }
 

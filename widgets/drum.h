@@ -66,7 +66,8 @@ struct Targets
 // two) becomes the selection with its neighbours in their slots; a list pulled past its start or
 // pushed past its end brings its first or last row back; rows beyond the fourth neighbour snap to
 // a multiple of 15. Rows are examined in list order and a later target for a row replaces an
-// earlier one.
+// earlier one. When none of those applies (rows straddling the reach), the row nearest the centre
+// becomes the selection and every row takes its place around it as in a built list.
 Targets align(std::span<const Look> rows);
 
 // The next stock: every row resting exactly on a slot moves one slot up, far rows move up by 15;

@@ -77,6 +77,8 @@ private slots:
     void alignment();
     void arrows_data();
     void arrows();
+    void straddlingDragsRestOnSlots_data();
+    void straddlingDragsRestOnSlots();
 };
 
 void Drum::buildsInTheSlots_data()
@@ -262,9 +264,14 @@ void Drum::alignment_data()
     QTest::newRow("far rows: halves round up above the centre")
         << at({-251, -247.5, -232.5, -217.5, -210, -175, -137.5, -80, 0}) << 8
         << Targets{far(-255), far(-240), far(-225), far(-210), s(-4), s(-3), s(-2), s(-1), s(0)};
-    // Rows straddling the reach with the list neither past its start nor past its end: nothing
-    // qualifies, so nothing moves.
-    QTest::newRow("straddling the reach") << at({-45, 42.03125, 100}) << -1 << Targets{stays, stays, stays};
+    // Rows straddling the reach with the list neither past its start nor past its end: the row
+    // nearest the centre is the selection, every other row takes its place around it.
+    QTest::newRow("straddling the reach") << at({-45, 42.03125, 100}) << 1 << Targets{s(-1), s(0), s(1)};
+    QTest::newRow("straddling the reach, equally near: the later wins") << at({-45, 45, 100}) << 1
+                                                                        << Targets{s(-1), s(0), s(1)};
+    QTest::newRow("straddling the reach, far rows placed from the selection")
+        << at({-41, 41.25, 110.03125, 156.03125, 194.0625, 217.3125, 262}) << 0
+        << Targets{s(0), s(1), s(2), s(3), s(4), far(225), far(240)};
 }
 
 void Drum::alignment()
@@ -314,6 +321,78 @@ void Drum::arrows()
     const drum::Targets t = way == Direction::Up ? drum::next(rows) : drum::previous(rows);
     QCOMPARE(t.selection.value_or(-1), selection);
     compareTargets(t.looks, targets);
+}
+
+void Drum::straddlingDragsRestOnSlots_data()
+{
+    QTest::addColumn<int>("stocks");
+    QTest::addColumn<int>("centred");  // the row the list rests on before the drag
+    QTest::addColumn<Direction>("way");
+    QTest::addColumn<int>("move");     // finger travel of each move
+    QTest::addColumn<int>("travel");   // in all
+    QTest::addColumn<int>("selection");
+    QTest::newRow("9 stocks, 121 up in moves of 3") << 9 << 0 << Direction::Up << 3 << 121 << 1;
+    QTest::newRow("9 stocks, 41 up in moves of 5") << 9 << 0 << Direction::Up << 5 << 41 << 1;
+    QTest::newRow("9 stocks, 41 up in one move of 25 and one of 16") << 9 << 0 << Direction::Up << 25 << 41 << 0;
+    QTest::newRow("6 stocks, 41 up in moves of 8") << 6 << 0 << Direction::Up << 8 << 41 << 0;
+    QTest::newRow("12 stocks from the fifth, 121 up in moves of 2") << 12 << 4 << Direction::Up << 2 << 121 << 6;
+    QTest::newRow("9 stocks from the fifth, 121 down in moves of 2") << 9 << 4 << Direction::Down << 2 << 121 << 2;
+    QTest::newRow("9 stocks from the fifth, 122 down in moves of 5") << 9 << 4 << Direction::Down << 5 << 122 << 3;
+}
+
+// Whatever drag left the rows straddling the reach, the list comes to rest on a selection with
+// every row on its slot or its far place, and stays so through the arrows.
+void Drum::straddlingDragsRestOnSlots()
+{
+    QFETCH(int, stocks);
+    QFETCH(int, centred);
+    QFETCH(Direction, way);
+    QFETCH(int, move);
+    QFETCH(int, travel);
+    QFETCH(int, selection);
+
+    const auto apply = [](Rows& rows, const drum::Targets& t) {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (t.looks[i])
+                rows[i] = *t.looks[i];
+    };
+    // Row s + k on slot k, and beyond the fourth neighbours 15 apart, each on its own side.
+    const auto restsOn = [](const Rows& rows, int s) {
+        for (int i = 0; i < int(rows.size()); ++i) {
+            const int k = i - s;
+            const double far = 210 + 15 * (std::abs(k) - 4);
+            const Look expected = std::abs(k) <= 4 ? drum::slot(k) : Look{k < 0 ? -far : far, 0, 10};
+            if (!(rows[i] == expected))
+                return false;
+        }
+        return true;
+    };
+
+    Rows rows = drum::build(stocks);
+    for (int i = 0; i < centred; ++i)
+        apply(rows, drum::next(rows));
+    QVERIFY(restsOn(rows, centred));
+    for (int left = travel; left > 0; left -= move)
+        drum::drag(rows, way, std::min(move, left));
+    for (const Look& r : rows)
+        QVERIFY2(std::abs(r.y) > drum::selectReach, "the drag should leave no row within reach");
+
+    const drum::Targets aligned = drum::align(rows);
+    QCOMPARE(aligned.selection.value_or(-1), selection);
+    apply(rows, aligned);
+    QVERIFY(restsOn(rows, selection));
+
+    const drum::Targets forward = drum::next(rows);
+    QCOMPARE(forward.selection.value_or(-1), selection + 1);
+    apply(rows, forward);
+    apply(rows, drum::align(rows));
+    QVERIFY(restsOn(rows, selection + 1));
+
+    const drum::Targets back = drum::previous(rows);
+    QCOMPARE(back.selection.value_or(-1), selection);
+    apply(rows, back);
+    apply(rows, drum::align(rows));
+    QVERIFY(restsOn(rows, selection));
 }
 
 QTEST_GUILESS_MAIN(Drum)

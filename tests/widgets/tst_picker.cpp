@@ -94,6 +94,7 @@ private slots:
     void freshListMovesOnlyUpwards();
     void pulledPastTheStart();
     void pushedPastTheEnd();
+    void slowDragBetweenTwoStocksSettlesOnTheNearest();
     void releaseOnAControlEndsTheDrag_data();
     void releaseOnAControlEndsTheDrag();
     void arrowStepsAndLocks_data();
@@ -261,6 +262,30 @@ void PaperPicker::pulledPastTheStart()
     QCOMPARE(picker.p->returnData(), std::optional<QString>(stocks[0]));
     picker.t.clock.advance(settle);
     QVERIFY(restsOn(picker, 0));
+}
+
+// A slow drag can leave two rows just outside the reach, one on either side of the centre.
+void PaperPicker::slowDragBetweenTwoStocksSettlesOnTheNearest()
+{
+    const QStringList nine = stocks + QStringList{"12pt C1S", "24# Bond"};
+    Picker picker(nine);
+    picker.p->touchDown(400);
+    for (int y = 397; y >= 280; y -= 3)
+        picker.p->touchMove(y);
+    picker.p->touchMove(279);
+    QCOMPARE(picker.area().row(0)->y(), -109.75);
+    QVERIFY(picker.area().row(1)->y() < -40 && picker.area().row(2)->y() > 40);
+    picker.p->touchUp();
+    QCOMPARE(picker.p->returnData(), std::optional<QString>(nine[1]));
+    picker.t.clock.advance(settle);
+    QVERIFY(restsOn(picker, 1));
+    QCOMPARE(picker.ys(), (std::vector<double>{-80, 0, 80, 137.5, 175, 210, 225, 240, 255}));
+
+    // The arrows then find every row on its slot.
+    picker.p->tap("goRight");
+    picker.t.clock.advance(settle);
+    QVERIFY(restsOn(picker, 2));
+    QCOMPARE(picker.p->returnData(), std::optional<QString>(nine[2]));
 }
 
 void PaperPicker::pushedPastTheEnd()
