@@ -4,6 +4,7 @@
 #include "platform/timer.h"
 #include "service/replycleaning.h"
 #include "service/serviceclient.h"
+#include "store/storenames.h"
 #include "ui/appcontext.h"
 
 namespace brellow {
@@ -39,7 +40,7 @@ void UpdateNotices::replied(const QByteArray& body)
     m_checking = false;
     const QStringList fields = noticeFields(replyText(body));
     const QString number = noticeField(fields, 0);
-    Store settings = m_context.stores().open(storeName);
+    Store settings = m_context.stores().open(firstRunStore);
     const StoredValue* lastSeen = settings.find(lastSeenKey);
     if (!lastSeen) {
         // The notice current when the installation first asks is taken as already seen.

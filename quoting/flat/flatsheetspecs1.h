@@ -56,7 +56,6 @@ private:
     };
     static const ColourChoice colourChoices[6];
 
-    void placeBadge();
     void showStock(const QString& stock);
     void showNoStock();
     void readRecord(const QString& stock);

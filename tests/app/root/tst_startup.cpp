@@ -103,7 +103,7 @@ void Startup::downloadSlowerThanTheAnimationInstallsLater()
     QCOMPARE(installed.count(), 1);
     QVERIFY(!t.storage.exists(settingsFileName));
     QCOMPARE(toText(t->stores().open("advancedPricing").get("FSSetup1")), QStringLiteral("60"));
-    QCOMPARE(t->paperArray, (QStringList{"B Stock", "A Stock"}));
+    QCOMPARE(t->paperCatalogue().names(), (QStringList{"B Stock", "A Stock"}));
     QCOMPARE(t->screens().top(), static_cast<Screen*>(root.startScreen()));  // nothing visible happened
 }
 
@@ -215,7 +215,7 @@ void Startup::customLogoPreloadAndRecheck()
 
     BrellowFennix root(t.context());
     root.start();
-    QCOMPARE(t->customLogo.size(), QSize(20, 10));  // loaded whatever the switch says
+    QCOMPARE(t->customLogo().image.size(), QSize(20, 10));  // loaded whatever the switch says
     t.clock.advance(pastAnimation);
     logoMC& badge = root.startScreen()->ssLogo();
     QCOMPARE(badge.artworkOpacity(), 1.0);
