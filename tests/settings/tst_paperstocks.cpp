@@ -328,10 +328,12 @@ void PaperStocks::deleteThenAddRestoresTheRecord()
     TestContext t;
     seedCatalogue(t, {"Bond", "Gloss"});
     PaperStocks1 s(t.context());
+    QSignalSpy changed(&t->paperCatalogue(), &PaperCatalogue::namesChanged);
     touchRow(t, s, 1, 1500);
     s.deleteConfirmation()->tap("yesBtn");
     settle();
     QCOMPARE(t->paperCatalogue().names(), QStringList{"Bond"});
+    QCOMPARE(changed.count(), 1);
     t.transport.clear();
 
     s.tap("paperAddBtn");
@@ -339,6 +341,7 @@ void PaperStocks::deleteThenAddRestoresTheRecord()
     s.stockPopup()->tap("saveBtn");
     settle();
     QCOMPARE(t->paperCatalogue().names(), (QStringList{"Bond", "Gloss"}));
+    QCOMPARE(changed.count(), 2);
     QCOMPARE(record(t, "Gloss"), (QStringList{"Gloss", "12", "18", "0.05"}));
     QCOMPARE(t.transport.count(), std::size_t(0));
 }
