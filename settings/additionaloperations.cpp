@@ -2,9 +2,7 @@
 
 #include "core/numbertext.h"
 #include "settings/numberfields.h"
-#include "settings/settingsdefaults.h"
 #include "settings/storedefaults.h"
-#include "store/storedatabase.h"
 #include "store/storenames.h"
 #include "ui/appcontext.h"
 

@@ -1,9 +1,7 @@
 #include "settings/pricebreaks.h"
 
 #include "settings/numberfields.h"
-#include "settings/settingsdefaults.h"
 #include "settings/storedefaults.h"
-#include "store/storedatabase.h"
 #include "store/storenames.h"
 #include "ui/appcontext.h"
 

@@ -2,7 +2,6 @@
 
 #include "core/storedvalue.h"
 #include "settings/numberfields.h"
-#include "settings/settingsdefaults.h"
 #include "settings/storedefaults.h"
 #include "store/storenames.h"
 #include "ui/appcontext.h"
