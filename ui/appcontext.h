@@ -54,7 +54,8 @@ struct Configuration
 //
 // The values are plain data declared beside their subsystem, in headers that know nothing of
 // the screens (flatsheetvalues.h, settingsvalues.h, pickervalues.h ...): the context sits below
-// the feature libraries and holds their values without linking them.
+// the screen libraries and holds their values without linking them (only the pricing engine,
+// whose result types the flat job keeps, and the settings values library lie beneath it).
 class AppContext
 {
 public:
