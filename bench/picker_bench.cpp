@@ -57,7 +57,7 @@ struct Picker
 {
     Picker()
     {
-        t->paperArray = catalogue();
+        t->paperCatalogue().setNames(catalogue());
         p = host.openPopup<scroller>(t.context());
         const std::vector<drum::Look> middle = restingInTheMiddle();
         for (int i = 0; i < stockCount; ++i)

@@ -1,15 +1,10 @@
 #pragma once
 #include "quoting/pricingsteps.h"
 #include "quoting/upchargerange.h"
+#include "store/storenames.h"
 #include "store/storeview.h"
 
 namespace brellow {
-
-// Store names the calculations read.
-inline const QString generalSettingsStore = QStringLiteral("generalsettings");
-inline const QString advancedPricingStore = QStringLiteral("advancedPricing");
-inline const QString additionalOperationsStore = QStringLiteral("myadditionaloperations");
-inline const QString bookletSettingsStore = QStringLiteral("bookletsettings");
 
 // The broker's own values from the general settings, as numbers.
 struct GeneralPricing

@@ -2,15 +2,14 @@
 
 #include "core/numbertext.h"
 #include "settings/numberfields.h"
-#include "settings/settingsdefaults.h"
-#include "store/storedatabase.h"
+#include "settings/storedefaults.h"
+#include "store/storenames.h"
 #include "ui/appcontext.h"
 
 namespace brellow {
 
 namespace {
 
-const QString badgeName = QStringLiteral("BRlogo");
 const QString saveName = QStringLiteral("AOSave");
 const QString backName = QStringLiteral("AOBack");
 const QString messageName = QStringLiteral("saveMessage");
@@ -19,20 +18,6 @@ const QString digitsAndPoint = QStringLiteral(".0-9");
 QString operation(int n) { return QStringLiteral("AO") + QString::number(n); }
 
 }  // namespace
-
-QString& AdditionalOperationsValues::name(int n)
-{
-    QString* names[] = {&AO1N, &AO2N, &AO3N, &AO4N, &AO5N, &AO6N};
-    Q_ASSERT(n >= 1 && n <= 6);
-    return *names[n - 1];
-}
-
-double& AdditionalOperationsValues::cost(int n)
-{
-    double* costs[] = {&AO1C, &AO2C, &AO3C, &AO4C, &AO5C, &AO6C};
-    Q_ASSERT(n >= 1 && n <= 6);
-    return *costs[n - 1];
-}
 
 QString AdditionalOperations::nameField(int n) { return operation(n); }
 QString AdditionalOperations::nameKey(int n) { return operation(n) + QStringLiteral("Name"); }
@@ -55,7 +40,7 @@ const QStringList& AdditionalOperations::numberFields()
 AdditionalOperations::AdditionalOperations(AppContext& context, QObject* parent)
     : Screen(context, QStringLiteral("AdditionalOperations"),
              QUrl(QStringLiteral("qrc:/Brellow/Settings/AdditionalOperations.qml")), parent),
-      m_store(context.stores().open(storeName)),
+      m_store(context.stores().open(additionalOperationsStore)),
       m_badge(new logoMC(context, this)),
       m_logoSlot(new CustomLogoSlot(this))
 {
@@ -64,17 +49,12 @@ AdditionalOperations::AdditionalOperations(AppContext& context, QObject* parent)
     addControls(numberFields());
     addControls({saveName, backName, messageName});
 
-    Control& badge = addControl(badgeName);
-    badge.setX(CustomLogoSlot::slotX);
-    badge.setY(CustomLogoSlot::slotY);
-    badge.setWidth(CustomLogoSlot::slotWidth);
-    badge.setHeight(CustomLogoSlot::slotHeight);
-    m_logoSlot->apply(context, badge);
+    addLogoBadge(m_logoSlot);
 
-    writeMissingDefaults();
+    writeMissingDefaults(m_store, additionalOperationsDefaults(), context.database());
     readClassValues();
 
-    const AdditionalOperationsValues& values = context.shared<AdditionalOperationsValues>();
+    const AdditionalOperationsValues& values = context.additionalOperations();
     for (int n = 1; n <= operationCount; ++n) {
         at(nameField(n)).setText(values.name(n));
         // The cost as a number reads back in one form whatever text it was kept as (".08" and
@@ -103,19 +83,9 @@ AdditionalOperations::AdditionalOperations(AppContext& context, QObject* parent)
     on(QString(), Event::KeyRelease, [this] { at(messageName).setVisible(false); });
 }
 
-void AdditionalOperations::writeMissingDefaults()
-{
-    // One transaction; a stored value, even 0 or the empty text, stays.
-    StoreDatabase::Group group(context().database());
-    for (const DefaultText& d : additionalOperationsDefaults()) {
-        if (!m_store.contains(d.key))
-            m_store.set(d.key, d.text);
-    }
-}
-
 void AdditionalOperations::readClassValues()
 {
-    AdditionalOperationsValues& values = context().shared<AdditionalOperationsValues>();
+    AdditionalOperationsValues& values = context().additionalOperations();
     for (int n = 1; n <= operationCount; ++n) {
         values.name(n) = toText(m_store.get(nameKey(n)));
         values.cost(n) = toNumber(m_store.get(costField(n)));
@@ -126,36 +96,23 @@ void AdditionalOperations::save()
 {
     // The restriction lets "1..5" through; stored, it would be NaN and take the price off every
     // quote with that operation, on every installation. The empty text stays allowed (0).
-    const QString bad = firstFieldNotANumber(*this, numberFields());
-    if (!bad.isEmpty()) {
-        refuse(bad);
-        return;
-    }
-    at(messageName).setVisible(false);
-    {
-        StoreDatabase::Group group(context().database());
+    NumberTable table(numberFields());
+    // A refusal names the operation's row and column.
+    table.placeOf = [this](const QString& field) {
+        const int n = field.mid(2, 1).toInt();
+        return at(nameField(n)).text()
+               + (field.endsWith(u"Cost") ? QStringLiteral(" (cost per unit)") : QStringLiteral(" (set-up)"));
+    };
+    // The names go with the numbers, and the class-level values follow what was saved.
+    table.storeMore = [this] {
+        AdditionalOperationsValues& values = context().additionalOperations();
         for (int n = 1; n <= operationCount; ++n) {
             m_store.set(nameKey(n), at(nameField(n)).text());
-            m_store.set(costField(n), textToNumber(at(costField(n)).text()));
-            m_store.set(setupField(n), textToNumber(at(setupField(n)).text()));
+            values.name(n) = at(nameField(n)).text();
+            values.cost(n) = textToNumber(at(costField(n)).text());
         }
-        m_store.commit();
-    }
-    AdditionalOperationsValues& values = context().shared<AdditionalOperationsValues>();
-    for (int n = 1; n <= operationCount; ++n) {
-        values.name(n) = at(nameField(n)).text();
-        values.cost(n) = textToNumber(at(costField(n)).text());
-    }
-    context().settingsPublisher().saveXML();
-}
-
-void AdditionalOperations::refuse(const QString& field)
-{
-    const int n = field.mid(2, 1).toInt();
-    const QString what = field.endsWith(u"Cost") ? QStringLiteral(" (cost per unit)") : QStringLiteral(" (set-up)");
-    Control& message = at(messageName);
-    message.setText(at(nameField(n)).text() + what + QStringLiteral(": ") + notANumberMessage(at(field).text()));
-    message.setVisible(true);
+    };
+    saveNumberTable(*this, m_store, table);
 }
 
 }  // namespace brellow

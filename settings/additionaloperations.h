@@ -5,24 +5,8 @@
 
 #include <QString>
 #include <QStringList>
-#include <limits>
 
 namespace brellow {
-
-// Class-level values of AdditionalOperations: the six names and costs as the screen last read
-// or saved them.
-struct AdditionalOperationsValues
-{
-    static constexpr double none = std::numeric_limits<double>::quiet_NaN();
-    QString AO1N, AO2N, AO3N, AO4N, AO5N, AO6N;
-    double AO1C = none, AO2C = none, AO3C = none, AO4C = none, AO5C = none, AO6C = none;
-
-    // Operation n, 1 to 6.
-    QString& name(int n);
-    double& cost(int n);
-    const QString& name(int n) const { return const_cast<AdditionalOperationsValues*>(this)->name(n); }
-    double cost(int n) const { return const_cast<AdditionalOperationsValues*>(this)->cost(n); }
-};
 
 // The shop's six extra operations (three coatings, variable data, folding, lamination): each a
 // fixed name, a cost per unit and a set-up amount. A save stores the costs and set-ups as
@@ -36,7 +20,6 @@ class AdditionalOperations : public Screen
 
 public:
     static constexpr int operationCount = 6;
-    static inline const QString storeName = QStringLiteral("myadditionaloperations");
 
     explicit AdditionalOperations(AppContext& context, QObject* parent = nullptr);
 
@@ -53,10 +36,8 @@ public:
     CustomLogoSlot* logoSlot() const { return m_logoSlot; }
 
 private:
-    void writeMissingDefaults();
     void readClassValues();
     void save();
-    void refuse(const QString& field);
 
     Store m_store;
     logoMC* m_badge;

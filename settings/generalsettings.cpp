@@ -2,18 +2,18 @@
 
 #include "core/storedvalue.h"
 #include "settings/numberfields.h"
-#include "settings/settingsdefaults.h"
+#include "settings/storedefaults.h"
+#include "store/storenames.h"
 #include "ui/appcontext.h"
 
 namespace brellow {
 
 namespace {
 
-const QString markUp = QStringLiteral("MarkUp");
+const QString trimming = QStringLiteral("trimming");
 const QString markUpEntry = QStringLiteral("MarkUpEntry");
 const QString saveButton = QStringLiteral("generalSave");
 const QString backButton = QStringLiteral("generalBack");
-const QString badgeName = QStringLiteral("BRlogo");
 const QString message = QStringLiteral("saveMessage");
 const QString numberRule = QStringLiteral(".0-9");
 
@@ -24,25 +24,22 @@ GeneralSettings::GeneralSettings(AppContext& context, QObject* parent)
              parent),
       m_logoSlot(new CustomLogoSlot(this))
 {
-    addControls({markUp, markUpEntry, saveButton, backButton, badgeName, message});
+    addControls({markUpKey, markUpEntry, saveButton, backButton, message});
     addBackground();
 
-    Control& badge = at(badgeName);
-    badge.setX(CustomLogoSlot::slotX);
-    badge.setY(CustomLogoSlot::slotY);
-    badge.setWidth(CustomLogoSlot::slotWidth);
-    badge.setHeight(CustomLogoSlot::slotHeight);
-    m_logoSlot->apply(context, badge);
+    addLogoBadge(m_logoSlot);
 
-    writeDefaults();
-    at(markUp).setRestrict(numberRule);
-    at(markUp).setText(toText(context.stores().open(storeName).get(markUp)));
+    Store store = context.stores().open(generalSettingsStore);
+    if (writeMissingDefaults(store, generalSettingsDefaults(), context.database()).contains(trimming))
+        context.generalSettings().trimming = isText(store.get(trimming), u"On");
+    at(markUpKey).setRestrict(numberRule);
+    at(markUpKey).setText(toText(store.get(markUpKey)));
     loadClassValues();
 
     Control& entry = at(markUpEntry);
     entry.setRestrict(numberRule);
     entry.setMaxChars(markUpChars);
-    entry.setText(at(markUp).text());
+    entry.setText(at(markUpKey).text());
     at(message).setVisible(false);
 
     on(saveButton, Event::Release, [this] { save(); });
@@ -50,7 +47,7 @@ GeneralSettings::GeneralSettings(AppContext& context, QObject* parent)
 
     // Whatever the finger lifts from, the typed mark-up is carried into the field beneath.
     on(QString(), Event::Release, [this] { copyEntry(); });
-    for (const QString& name : {markUp, markUpEntry, badgeName, message, backgroundName})
+    for (const QString& name : {markUpKey, markUpEntry, logoBadgeName, message, backgroundName})
         on(name, Event::Release, [this] { copyEntry(); });
     on(QString(), Event::KeyRelease, [this] {
         copyEntry();
@@ -65,33 +62,18 @@ GeneralSettings::GeneralSettings(AppContext& context, QObject* parent)
     });
 }
 
-void GeneralSettings::writeDefaults()
-{
-    Store store = context().stores().open(storeName);
-    GeneralSettingsValues& values = context().shared<GeneralSettingsValues>();
-    StoreDatabase::Group group(context().database());
-    for (const DefaultText& d : generalSettingsDefaults()) {
-        if (store.contains(d.key))
-            continue;
-        store.set(d.key, d.text);
-        if (d.key == u"trimming")
-            values.trimming = d.text;
-    }
-    store.commit();
-}
-
 void GeneralSettings::loadClassValues()
 {
-    Store store = context().stores().open(storeName);
-    GeneralSettingsValues& values = context().shared<GeneralSettingsValues>();
+    Store store = context().stores().open(generalSettingsStore);
+    GeneralSettingsValues& values = context().generalSettings();
     values.clickSize = toText(store.get(QStringLiteral("clickSize")));
     reloadCharges();
 }
 
 void GeneralSettings::reloadCharges()
 {
-    Store store = context().stores().open(storeName);
-    GeneralSettingsValues& values = context().shared<GeneralSettingsValues>();
+    Store store = context().stores().open(generalSettingsStore);
+    GeneralSettingsValues& values = context().generalSettings();
     values.colorClick = toNumber(store.get(QStringLiteral("colorClick")));
     values.blackClick = toNumber(store.get(QStringLiteral("blackClick")));
     values.minJob = toNumber(store.get(QStringLiteral("minJobCharge")));
@@ -99,25 +81,18 @@ void GeneralSettings::reloadCharges()
 
 void GeneralSettings::stageReleased() { release(QString()); }
 
-void GeneralSettings::copyEntry() { at(markUp).setText(at(markUpEntry).text()); }
+void GeneralSettings::copyEntry() { at(markUpKey).setText(at(markUpEntry).text()); }
 
 void GeneralSettings::save()
 {
     copyEntry();
-    // A mark-up that reads as no number would make every quoted price $0: refuse it.
-    const QString refused = firstFieldNotANumber(*this, {markUp});
-    if (!refused.isEmpty()) {
-        at(message).setText(notANumberMessage(at(refused).text()));
-        at(message).setVisible(true);
-        return;
-    }
-    at(message).setVisible(false);
-
-    Store store = context().stores().open(storeName);
-    store.set(markUp, textToNumber(at(markUp).text()));
-    store.commit();
-    // The mark-up stays on this device: nothing is uploaded.
-    reloadCharges();
+    // A mark-up that reads as no number would make every quoted price $0: it is refused. The
+    // mark-up stays on this device: nothing is uploaded.
+    Store store = context().stores().open(generalSettingsStore);
+    NumberTable table({markUpKey});
+    table.upload = false;
+    if (saveNumberTable(*this, store, table))
+        reloadCharges();
 }
 
 void GeneralSettings::back()

@@ -2,25 +2,12 @@
 #include "ui/logobadge.h"
 #include "ui/screen.h"
 
-#include <QString>
-#include <limits>
-
 namespace brellow {
-
-// The general settings' class-level values: loaded by every construction of the screen (the
-// start-up's priming pass among them) and readable by the quote screens without it being open.
-struct GeneralSettingsValues
-{
-    double colorClick = std::numeric_limits<double>::quiet_NaN();
-    double blackClick = std::numeric_limits<double>::quiet_NaN();
-    double minJob = std::numeric_limits<double>::quiet_NaN();
-    QString clickSize;
-    QString trimming = QStringLiteral("Off");
-};
 
 // The broker's own settings: the mark-up that turns the shop's price into the quoted price, kept
 // on this device only (a save uploads nothing). Building the screen writes the missing defaults
-// of `generalsettings` (allowances, click charges, flags) and loads the class-level values.
+// of `generalsettings` (allowances, click charges, flags) and loads the class-level values
+// (context.generalSettings()).
 //
 // The mark-up is typed into `MarkUpEntry`, the numeric single-line field laid over `MarkUp`; its
 // text is copied into `MarkUp` at every key release, every touch release on the screen and at
@@ -31,7 +18,6 @@ class GeneralSettings : public Screen
     Q_PROPERTY(brellow::CustomLogoSlot* logoSlot READ logoSlot CONSTANT)
 
 public:
-    static inline const QString storeName = QStringLiteral("generalsettings");
     // The mark-up entry takes at most this many characters: the largest mark-up is 999.
     static constexpr int markUpChars = 3;
 
@@ -43,7 +29,6 @@ public:
     Q_INVOKABLE void stageReleased();
 
 private:
-    void writeDefaults();
     void loadClassValues();
     void reloadCharges();
     void copyEntry();

@@ -1,6 +1,10 @@
 #include "settings/numberfields.h"
 
 #include "core/storedvalue.h"
+#include "store/settingspublisher.h"
+#include "store/store.h"
+#include "store/storedatabase.h"
+#include "ui/appcontext.h"
 #include "ui/screen.h"
 
 #include <cmath>
@@ -20,6 +24,37 @@ QString firstFieldNotANumber(const Screen& screen, const QStringList& fields)
 QString notANumberMessage(const QString& typed)
 {
     return QStringLiteral("\u201C") + typed + QStringLiteral("\u201D is not a number. Nothing was saved.");
+}
+
+bool saveNumberTable(Screen& screen, Store& store, const NumberTable& table)
+{
+    Control& message = screen.at(table.messageName);
+    const QString refused = firstFieldNotANumber(screen, table.fields);
+    if (!refused.isEmpty()) {
+        const QString why = notANumberMessage(screen.at(refused).text());
+        message.setText(table.placeOf ? table.placeOf(refused) + QStringLiteral(": ") + why : why);
+        message.setVisible(true);
+        return false;
+    }
+    message.setVisible(false);
+
+    AppContext& context = screen.context();
+    {
+        StoreDatabase::Group group(context.database());
+        for (const QString& name : table.fields) {
+            const QString& text = screen.at(name).text();
+            if (table.keep == NumberTable::Keep::Number)
+                store.set(name, textToNumber(text));
+            else
+                store.set(name, text);
+        }
+        if (table.storeMore)
+            table.storeMore();
+        store.commit();
+    }
+    if (table.upload)
+        context.settingsPublisher().saveXML();
+    return true;
 }
 
 }  // namespace brellow

@@ -7,6 +7,14 @@
 
 namespace brellow {
 
+void PaperCatalogue::setNames(const QStringList& names)
+{
+    if (names == m_names)
+        return;
+    m_names = names;
+    emit namesChanged();
+}
+
 PaperRecordKeys paperRecordKeys(const QString& stock)
 {
     return {stock + QStringLiteral("Name"), stock + QStringLiteral("Width"), stock + QStringLiteral("Height"),

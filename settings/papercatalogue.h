@@ -1,17 +1,37 @@
 #pragma once
 #include "core/storedvalue.h"
+#include "store/storenames.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 namespace brellow {
 
-// The paper stock catalogue as the store `paperpage1` keeps it: the list of stock names and,
-// per stock, a record of four texts under keys formed from its list name. The entry screens and
-// the paper picker read it through these names too.
-inline const QString paperStoreName = QStringLiteral("paperpage1");
-inline const QString paperListKey = QStringLiteral("paperArray");
-inline const QString paperFirstRunKey = QStringLiteral("firstRunNewPaper");
+// The paper stock catalogue as the store `paperpage1` keeps it: the list of stock names
+// (paperListKey) and, per stock, a record of four texts under keys formed from its list name.
+// The entry screens and the paper picker read it through these names too.
+
+// The catalogue's list of stock names as the screens see it: the entry screen's preselected
+// stock, the picker's rows, the catalogue screen's list. The catalogue screen and the settings
+// install set it; it is not read back from the store on its own.
+class PaperCatalogue : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    const QStringList& names() const { return m_names; }
+    // Replaces the list; namesChanged follows when it differs from the one before.
+    void setNames(const QStringList& names);
+
+signals:
+    void namesChanged();
+
+private:
+    QStringList m_names;
+};
 
 struct PaperRecordKeys
 {

@@ -4,6 +4,7 @@
 #include "settings/papercatalogue.h"
 #include "settings/paperstockinfo.h"
 #include "settings/settingsdefaults.h"
+#include "store/storenames.h"
 #include "ui/appcontext.h"
 
 namespace brellow {
@@ -13,7 +14,6 @@ namespace {
 const QString listName = QStringLiteral("paperStocks");
 const QString addName = QStringLiteral("paperAddBtn");
 const QString backName = QStringLiteral("PSBack");
-const QString badgeName = QStringLiteral("BRlogo");
 
 // The stored list as the catalogue's list. Installs store a list; a text (from an older file)
 // is read the way an install would split it.
@@ -29,23 +29,20 @@ QStringList listOf(const StoredValue& value)
 PaperStocks1::PaperStocks1(AppContext& context, QObject* parent)
     : Screen(context, QStringLiteral("PaperStocks1"), QUrl(QStringLiteral("qrc:/Brellow/Settings/PaperStocks1.qml")),
              parent),
-      m_store(context.stores().open(paperStoreName)),
+      m_store(context.stores().open(paperCatalogueStore)),
       m_badge(new logoMC(context, this)),
       m_logoSlot(new CustomLogoSlot(this)),
       m_pressTimer(context.clock(), longPressMs, Timer::Mode::OneShot)
 {
     addControls({listName, addName, backName});
-    Control& badge = addControl(badgeName);
-    badge.setX(CustomLogoSlot::slotX);
-    badge.setY(CustomLogoSlot::slotY);
-    badge.setWidth(CustomLogoSlot::slotWidth);
-    badge.setHeight(CustomLogoSlot::slotHeight);
-    m_logoSlot->apply(context, badge);
+    addLogoBadge(m_logoSlot);
 
+    // The stored list, else the one the run already has; a first run lists the defaults.
+    QStringList names = context.paperCatalogue().names();
     if (const StoredValue* stored = m_store.find(paperListKey))
-        context.paperArray = listOf(*stored);
+        names = listOf(*stored);
     if (!m_store.contains(paperFirstRunKey))
-        writeDefaultCatalogue();
+        names = writeDefaultCatalogue();
 
     // Tap or long press: the press starts the count, the click that completes it decides.
     on(listName, Event::Press, [this] {
@@ -59,16 +56,16 @@ PaperStocks1::PaperStocks1(AppContext& context, QObject* parent)
         emit closeRequested();
     });
 
-    sortPaperStocks(context.paperArray);
+    sortPaperStocks(names);
+    context.paperCatalogue().setNames(names);
     showList();
 }
 
 PaperStocks1::~PaperStocks1() = default;
 
-void PaperStocks1::writeDefaultCatalogue()
+QStringList PaperStocks1::writeDefaultCatalogue()
 {
-    QStringList& list = context().paperArray;
-    list = defaultPaperStocks();
+    QStringList list = defaultPaperStocks();
     // Stored in the order the screen lists it, as every later change stores it.
     sortPaperStocks(list);
     StoreDatabase::Group group(context().database());
@@ -82,6 +79,7 @@ void PaperStocks1::writeDefaultCatalogue()
     m_store.set(paperListKey, list);
     m_store.set(paperFirstRunKey, QStringLiteral("No"));
     m_store.commit();
+    return list;
 }
 
 void PaperStocks1::leave()
@@ -93,7 +91,7 @@ void PaperStocks1::leave()
 
 void PaperStocks1::showList()
 {
-    m_rows = context().paperArray;
+    m_rows = context().paperCatalogue().names();
     m_rowDetails.clear();
     for (const QString& stock : m_rows) {
         const PaperRecordKeys keys = paperRecordKeys(stock);
@@ -150,7 +148,7 @@ int PaperStocks1::workPosition() const
 {
     // The row the pop-up was opened on, unless the list changed under it (a settings install
     // arriving meanwhile): then the same name wherever it now is, or nothing.
-    const QStringList& list = context().paperArray;
+    const QStringList& list = context().paperCatalogue().names();
     if (m_workRow >= 0 && m_workRow < list.size() && list.at(m_workRow) == m_workName)
         return m_workRow;
     return list.indexOf(m_workName);
@@ -205,10 +203,10 @@ void PaperStocks1::writeRecord(const paperStockInfo::Texts& texts)
     m_store.set(keys.cost, texts.cost);
 }
 
-void PaperStocks1::storeList()
+void PaperStocks1::storeList(QStringList list)
 {
-    QStringList& list = context().paperArray;
     sortPaperStocks(list);
+    context().paperCatalogue().setNames(list);
     m_store.set(paperListKey, list);
     m_store.commit();
 }
@@ -222,10 +220,11 @@ void PaperStocks1::saveAdd()
     const bool known = m_store.contains(paperRecordKeys(texts.name).name);
     {
         StoreDatabase::Group group(context().database());
-        context().paperArray.append(texts.name);
+        QStringList list = context().paperCatalogue().names();
+        list.append(texts.name);
         if (!known)
             writeRecord(texts);
-        storeList();
+        storeList(list);
     }
     closePopups();
     showList();
@@ -238,14 +237,14 @@ void PaperStocks1::saveEdit()
     const paperStockInfo::Texts texts = m_info->texts();
     {
         StoreDatabase::Group group(context().database());
-        QStringList& list = context().paperArray;
+        QStringList list = context().paperCatalogue().names();
         const int position = workPosition();
         if (position >= 0)
             list.removeAt(position);
         list.append(texts.name);
         // Under the name typed: a renamed stock's old record stays where it was.
         writeRecord(texts);
-        storeList();
+        storeList(list);
     }
     closePopups();
     showList();
@@ -256,11 +255,12 @@ void PaperStocks1::confirmDelete()
 {
     {
         StoreDatabase::Group group(context().database());
+        QStringList list = context().paperCatalogue().names();
         const int position = workPosition();
         if (position >= 0)
-            context().paperArray.removeAt(position);
+            list.removeAt(position);
         // Only the list entry goes; the record stays for the day the name is added again.
-        storeList();
+        storeList(list);
     }
     select(-1);
     closePopups();

@@ -59,7 +59,8 @@ signals:
     void selectedRowChanged();
 
 private:
-    void writeDefaultCatalogue();
+    // Returns the list it stored.
+    QStringList writeDefaultCatalogue();
     void showList();
     void select(int row);
     void listClicked();
@@ -72,8 +73,8 @@ private:
     void saveEdit();
     void confirmDelete();
     void closePopups();
-    // Sorts the catalogue's list and stores it.
-    void storeList();
+    // The list, sorted, becomes the catalogue's and is stored.
+    void storeList(QStringList list);
     bool popupShown() const { return m_info || m_confirm; }
 
     Store m_store;

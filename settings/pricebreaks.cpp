@@ -1,19 +1,17 @@
 #include "settings/pricebreaks.h"
 
 #include "settings/numberfields.h"
-#include "settings/settingsdefaults.h"
-#include "store/storedatabase.h"
+#include "settings/storedefaults.h"
+#include "store/storenames.h"
 #include "ui/appcontext.h"
 
 namespace brellow {
 
 namespace {
 
-const QString badgeName = QStringLiteral("BRlogo");
 const QString saveName = QStringLiteral("saveBtn");
 const QString backName = QStringLiteral("generalBack");
 const QString messageName = QStringLiteral("saveMessage");
-const QString yes = QStringLiteral("Yes");
 
 // Where a field sits in the tables, in the words of the screen's headings.
 QString placeOf(const QString& field)
@@ -51,8 +49,8 @@ const QStringList& PriceBreaks::fieldNames()
 PriceBreaks::PriceBreaks(AppContext& context, QObject* parent)
     : Screen(context, QStringLiteral("PriceBreaks"), QUrl(QStringLiteral("qrc:/Brellow/Settings/PriceBreaks.qml")),
              parent),
-      m_table(context.stores().open(tableStoreName)),
-      m_options(context.stores().open(optionsStoreName)),
+      m_table(context.stores().open(advancedPricingStore)),
+      m_options(context.stores().open(priceBreaksStore)),
       m_badge(new logoMC(context, this)),
       m_logoSlot(new CustomLogoSlot(this))
 {
@@ -61,19 +59,17 @@ PriceBreaks::PriceBreaks(AppContext& context, QObject* parent)
     for (int i = 1; i <= 9; ++i)
         addControls({QStringLiteral("SheetRange") + QString::number(i), QStringLiteral("BSheetRange") + QString::number(i)});
 
-    Control& badge = addControl(badgeName);
-    badge.setX(CustomLogoSlot::slotX);
-    badge.setY(CustomLogoSlot::slotY);
-    badge.setWidth(CustomLogoSlot::slotWidth);
-    badge.setHeight(CustomLogoSlot::slotHeight);
-    m_logoSlot->apply(context, badge);
+    addLogoBadge(m_logoSlot);
 
     // The refusal message is text only; it never takes a touch meant for what lies beneath.
     Control& message = at(messageName);
     message.setActive(false);
     message.setVisible(false);
 
-    writeMissingDefaults();
+    writeMissingDefaults(m_table, advancedPricingDefaults(), context.database());
+    // Stored as "Yes".
+    m_options.set(switchKey, QStringLiteral("Yes"));
+    context.priceBreaks().advancedPricingSwitch = true;
 
     for (const QString& name : fieldNames())
         at(name).setText(toText(m_table.get(name)));
@@ -88,43 +84,15 @@ PriceBreaks::PriceBreaks(AppContext& context, QObject* parent)
     on(QString(), Event::KeyRelease, [this] { at(messageName).setVisible(false); });
 }
 
-void PriceBreaks::writeMissingDefaults()
-{
-    // One transaction: a start ended half way leaves no half-filled table behind.
-    StoreDatabase::Group group(context().database());
-    for (const DefaultText& d : advancedPricingDefaults()) {
-        // A stored value, even the empty text, is the shop's and stays.
-        if (!m_table.contains(d.key))
-            m_table.set(d.key, d.text);
-    }
-    m_options.set(switchKey, yes);
-    context().shared<PriceBreaksValues>().advancedPricingSwitch = yes;
-}
-
 void PriceBreaks::save()
 {
     // A text that is no number would price every affected quote as no price, on every
-    // installation after its next start; the empty text is allowed and counts as 0.
-    const QString bad = firstFieldNotANumber(*this, fieldNames());
-    if (!bad.isEmpty()) {
-        refuse(bad);
-        return;
-    }
-    at(messageName).setVisible(false);
-    {
-        StoreDatabase::Group group(context().database());
-        for (const QString& name : fieldNames())
-            m_table.set(name, at(name).text());
-        m_table.commit();
-    }
-    context().settingsPublisher().saveXML();
-}
-
-void PriceBreaks::refuse(const QString& field)
-{
-    Control& message = at(messageName);
-    message.setText(placeOf(field) + QStringLiteral(": ") + notANumberMessage(at(field).text()));
-    message.setVisible(true);
+    // installation after its next start; the empty text is allowed and counts as 0. The texts
+    // are kept as typed.
+    NumberTable table(fieldNames());
+    table.keep = NumberTable::Keep::Text;
+    table.placeOf = placeOf;
+    saveNumberTable(*this, m_table, table);
 }
 
 }  // namespace brellow

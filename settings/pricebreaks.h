@@ -7,13 +7,6 @@
 
 namespace brellow {
 
-// Class-level values of PriceBreaks, shared by every screen of the run.
-struct PriceBreaksValues
-{
-    // Set to "Yes" whenever the screen is built; the calculations always use the four ranges.
-    QString advancedPricingSwitch;
-};
-
 // The shop's quantity up-charge tables, one for flat sheets and one for booklets, four ranges
 // each: from and to (press sheets), the up-charge at each end of the range, and a set-up amount.
 // Every value is kept as the text the administrator typed; the calculations convert it where
@@ -26,8 +19,6 @@ class PriceBreaks : public Screen
     Q_PROPERTY(brellow::CustomLogoSlot* logoSlot READ logoSlot CONSTANT)
 
 public:
-    static inline const QString tableStoreName = QStringLiteral("advancedPricing");
-    static inline const QString optionsStoreName = QStringLiteral("pricebreaks");
     static inline const QString switchKey = QStringLiteral("advancedPricingSwitch");
 
     explicit PriceBreaks(AppContext& context, QObject* parent = nullptr);
@@ -40,9 +31,7 @@ public:
     CustomLogoSlot* logoSlot() const { return m_logoSlot; }
 
 private:
-    void writeMissingDefaults();
     void save();
-    void refuse(const QString& field);
 
     Store m_table;
     Store m_options;

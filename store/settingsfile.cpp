@@ -2,6 +2,7 @@
 
 #include "core/numbertext.h"
 #include "store/storedatabase.h"
+#include "store/storenames.h"
 #include "store/stores.h"
 
 #include <QXmlStreamReader>
@@ -15,30 +16,26 @@ namespace {
 struct Carried
 {
     const char16_t* section;
-    const char16_t* store;
+    const QString& store;
 };
 
 // The writer's order of sections, and which store each one carries.
-constexpr std::array<Carried, 5> writtenSections{{
-    {u"priceBreaks", u"pricebreaks"},
-    {u"advancedPricing", u"advancedPricing"},
-    {u"bookletsettings", u"bookletsettings"},
-    {u"additionaloperations", u"myadditionaloperations"},
-    {u"paper", u"paperpage1"},
+const std::array<Carried, 5> writtenSections{{
+    {u"priceBreaks", priceBreaksStore},
+    {u"advancedPricing", advancedPricingStore},
+    {u"bookletsettings", bookletSettingsStore},
+    {u"additionaloperations", additionalOperationsStore},
+    {u"paper", paperCatalogueStore},
 }};
 
-// The reader's orders: stores cleared, then sections installed.
-constexpr std::array<const char16_t*, 5> clearedStores{
-    u"myadditionaloperations", u"paperpage1", u"pricebreaks", u"advancedPricing", u"bookletsettings"};
-constexpr std::array<Carried, 5> installedSections{{
-    {u"additionaloperations", u"myadditionaloperations"},
-    {u"paper", u"paperpage1"},
-    {u"priceBreaks", u"pricebreaks"},
-    {u"advancedPricing", u"advancedPricing"},
-    {u"bookletsettings", u"bookletsettings"},
+// The reader's order of sections installed (the stores are cleared in settingsFileStores' order).
+const std::array<Carried, 5> installedSections{{
+    {u"additionaloperations", additionalOperationsStore},
+    {u"paper", paperCatalogueStore},
+    {u"priceBreaks", priceBreaksStore},
+    {u"advancedPricing", advancedPricingStore},
+    {u"bookletsettings", bookletSettingsStore},
 }};
-
-const QString paperListKey = QStringLiteral("paperArray");
 
 QString q(const char16_t* text) { return QString::fromUtf16(text); }
 
@@ -111,16 +108,16 @@ std::optional<SettingsDocument> parseSettingsFile(const QByteArray& bytes)
 std::optional<QStringList> installSettings(const SettingsDocument& document, Stores& stores)
 {
     StoreDatabase::Group group(stores.database());
-    for (const char16_t* name : clearedStores)
-        stores.open(q(name)).clear();
+    for (const QString& name : settingsFileStores)
+        stores.open(name).clear();
 
     std::optional<QStringList> paperList;
     for (const Carried& carried : installedSections) {
         const SettingsDocument::Section* section = document.section(q(carried.section));
         if (!section)
             continue;
-        Store store = stores.open(q(carried.store));
-        const bool isPaper = store.name() == u"paperpage1";
+        Store store = stores.open(carried.store);
+        const bool isPaper = store.name() == paperCatalogueStore;
         const QStringList& texts = section->texts;
         for (qsizetype i = 0; i < texts.size(); i += 2) {
             store.set(texts[i], i + 1 < texts.size() ? texts[i + 1] : QStringLiteral(""));
@@ -149,7 +146,7 @@ QByteArray buildSettingsFile(Stores& stores)
     xml.writeStartElement(QStringLiteral("settings"));
     for (const Carried& carried : writtenSections) {
         xml.writeStartElement(q(carried.section));
-        const Store store = stores.open(q(carried.store));
+        const Store store = stores.open(carried.store);
         int n = 0;
         for (const QString& key : store.keys()) {
             if (key.isEmpty())

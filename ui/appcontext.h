@@ -1,18 +1,19 @@
 #pragma once
 #include "platform/frameticker.h"
 #include "platform/glides.h"
+#include "quoting/booklet/bookletjobvalues.h"
+#include "quoting/flat/flatsheetvalues.h"
 #include "service/serviceclient.h"
+#include "settings/papercatalogue.h"
+#include "settings/settingsvalues.h"
 #include "store/settingspublisher.h"
 #include "store/storedatabase.h"
 #include "store/stores.h"
+#include "ui/logobadge.h"
 #include "ui/screenstack.h"
+#include "widgets/pickervalues.h"
 
-#include <QImage>
-#include <QStringList>
 #include <QUrl>
-#include <memory>
-#include <typeindex>
-#include <unordered_map>
 
 namespace brellow {
 
@@ -49,7 +50,12 @@ struct Configuration
 
 // Everything that exists once per application run and outlives the screens: the devices, the
 // stores, the service client, the settings publisher and the values screens hand on to each
-// other. Each test builds a fresh one; nothing of this is static.
+// other, each under its own name. Each test builds a fresh one; nothing of this is static.
+//
+// The values are plain data declared beside their subsystem, in headers that know nothing of
+// the screens (flatsheetvalues.h, settingsvalues.h, pickervalues.h ...): the context sits below
+// the screen libraries and holds their values without linking them (only the pricing engine,
+// whose result types the flat job keeps, and the settings values library lie beneath it).
 class AppContext
 {
 public:
@@ -78,21 +84,21 @@ public:
     // can prove them to the service. Answers may arrive after the call.
     void loadAdminCredentials();
 
-    // A subsystem's class-level values (a struct of its own, default-constructed at first use),
-    // shared by every screen of the run: context.shared<GeneralSettingsValues>().colorClick.
-    template <typename T> T& shared()
-    {
-        std::shared_ptr<void>& slot = m_shared[std::type_index(typeid(T))];
-        if (!slot)
-            slot = std::make_shared<T>();
-        return *static_cast<T*>(slot.get());
-    }
-
-    // The paper catalogue's list as the screens see it.
-    QStringList paperArray;
-    // The shared custom-logo image that small badges copy, and the large badge's image.
-    QImage customLogo;
-    QImage largeLogoImage;
+    // The flat-sheet job: the entry screen's description, the quote screen's choices, layout
+    // and last result (read by the job details and the quote e-mail).
+    FlatJobValues& flatJob() { return m_flatJob; }
+    // The booklet job, likewise.
+    BookletJobValues& bookletJob() { return m_bookletJob; }
+    // The paper catalogue's list of stock names.
+    PaperCatalogue& paperCatalogue() { return m_paperCatalogue; }
+    // The broker's logo images that the badges show.
+    CustomLogo& customLogo() { return m_customLogo; }
+    // The settings screens' class-level values.
+    GeneralSettingsValues& generalSettings() { return m_generalSettings; }
+    PriceBreaksValues& priceBreaks() { return m_priceBreaks; }
+    AdditionalOperationsValues& additionalOperations() { return m_additionalOperations; }
+    // The paper picker's selection and drag position, kept after its pop-up closes.
+    PickerValues& picker() { return m_picker; }
 
 private:
     Devices m_devices;
@@ -103,7 +109,14 @@ private:
     Stores m_stores;
     ServiceClient m_service;
     SettingsPublisher m_publisher;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> m_shared;
+    FlatJobValues m_flatJob;
+    BookletJobValues m_bookletJob;
+    PaperCatalogue m_paperCatalogue;
+    CustomLogo m_customLogo;
+    GeneralSettingsValues m_generalSettings;
+    PriceBreaksValues m_priceBreaks;
+    AdditionalOperationsValues m_additionalOperations;
+    PickerValues m_picker;
     ScreenStack m_screens;  // last: its screens go before everything they use
 };
 

@@ -1,6 +1,7 @@
 #include "ui/logobadge.h"
 
 #include "platform/privatestorage.h"
+#include "store/storenames.h"
 #include "ui/appcontext.h"
 #include "ui/control.h"
 
@@ -9,13 +10,13 @@ namespace brellow {
 QString customLogoFileName(AppContext& context)
 {
     // A missing id reads "undefined", whose file does not exist: the load fails quietly.
-    return QStringLiteral("LOGO-") + toText(context.stores().open(QStringLiteral("EmailSettings")).get(QStringLiteral("currentLogoID")))
+    return QStringLiteral("LOGO-") + toText(context.stores().open(emailSettingsStore).get(currentLogoIdKey))
            + QStringLiteral(".jpg");
 }
 
 bool customLogoSwitchedOn(AppContext& context)
 {
-    return isText(context.stores().open(QStringLiteral("EmailSettings")).get(QStringLiteral("customLogoSwitch")),
+    return isText(context.stores().open(emailSettingsStore).get(customLogoSwitchKey),
                   u"true");
 }
 
@@ -31,7 +32,8 @@ void logoMC::checkLogo()
 {
     if (customLogoSwitchedOn(m_context)) {
         // A fresh copy of the shared pixels replaces whatever the holder showed before.
-        m_image = (m_large ? m_context.largeLogoImage : m_context.customLogo).copy();
+        const CustomLogo& logo = m_context.customLogo();
+        m_image = (m_large ? logo.largeImage : logo.image).copy();
         m_artworkOpacity = 0;
         m_holderShown = true;
     } else if (m_artworkOpacity == 0) {

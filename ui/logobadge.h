@@ -8,6 +8,14 @@ namespace brellow {
 class AppContext;
 class Control;
 
+// The broker's logo as the badges show it during the run: the image the small badges copy
+// (loaded at start-up whatever the switch says) and the large badge's image.
+struct CustomLogo
+{
+    QImage image;
+    QImage largeImage;
+};
+
 // The small logo badge: the brand artwork `logo`, or in its place, while the custom-logo switch
 // is on, a copy of the shared custom-logo image scaled to the artwork's bounds. It holds at most
 // one image however often it is checked.
@@ -45,7 +53,7 @@ private:
 };
 
 // The large badge of the e-mail and logo settings: the same rule with the artwork `logo2` and
-// the class-wide large image.
+// the large image of the custom logo.
 class logoMC2 : public logoMC
 {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "ui/screen.h"
 
+#include "ui/logobadge.h"
+
 #include <QPointer>
 
 namespace brellow {
@@ -166,6 +168,18 @@ void Screen::addBackground()
         at(backgroundName).setFocused(true);
         clearFocus();
     });
+}
+
+Control& Screen::addLogoBadge(CustomLogoSlot* slot)
+{
+    Control& badge = addControl(logoBadgeName);
+    badge.setX(CustomLogoSlot::slotX);
+    badge.setY(CustomLogoSlot::slotY);
+    badge.setWidth(CustomLogoSlot::slotWidth);
+    badge.setHeight(CustomLogoSlot::slotHeight);
+    if (slot)
+        slot->apply(m_context, badge);
+    return badge;
 }
 
 void Screen::leave()

@@ -13,6 +13,7 @@
 namespace brellow {
 
 class AppContext;
+class CustomLogoSlot;
 
 // A screen, pop-up, panel or dialog: one class named as the screen is, owning its named controls
 // and its pop-ups. Input reaches it as events addressed to a control by name; an event for a
@@ -72,6 +73,11 @@ public:
     // focus at a tap and lets it go, which ends text entry in any field and puts the keyboard away.
     static inline const QString backgroundName = QStringLiteral("bkgrnd");
     void addBackground();
+
+    // The brand logo badge `BRlogo`, placed in the logo slot rectangle. With a slot, the custom
+    // logo takes the badge's place there while it is switched on (checked once, now).
+    static inline const QString logoBadgeName = QStringLiteral("BRlogo");
+    Control& addLogoBadge(CustomLogoSlot* slot = nullptr);
 
     // The leave steps every screen runs when the broker leaves it: its handlers are detached and
     // text entry ends. Subclasses add their own steps and call this.

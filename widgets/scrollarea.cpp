@@ -42,7 +42,7 @@ scrollArea::~scrollArea()
         stopGlides(r);
 }
 
-PickerValues& scrollArea::values() const { return m_context.shared<PickerValues>(); }
+PickerValues& scrollArea::values() const { return m_context.picker(); }
 
 scrollerText* scrollArea::row(int i) const
 {
@@ -84,7 +84,7 @@ std::optional<QString> scrollArea::returnData() const { return values().returnDa
 
 std::optional<QString> scrollArea::returnData(AppContext& context)
 {
-    return context.shared<PickerValues>().returnData;
+    return context.picker().returnData;
 }
 
 int scrollArea::origYCord() const { return values().origYCord; }

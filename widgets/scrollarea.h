@@ -1,5 +1,6 @@
 #pragma once
 #include "widgets/drum.h"
+#include "widgets/pickervalues.h"
 #include "widgets/scrollertext.h"
 
 #include <QList>
@@ -12,15 +13,6 @@
 namespace brellow {
 
 class AppContext;
-
-// The picker's values that belong to the class rather than to one pop-up: the selected stock,
-// kept after the pop-up closes until the next list is built, and the touch position remembered
-// at the last step of a drag.
-struct PickerValues
-{
-    std::optional<QString> returnData;
-    int origYCord = 0;
-};
 
 // The picker's list area: one row per stock on a drum whose centre row is the selection. It
 // follows the finger while a drag lasts, and glides its rows into their slots when the drag

@@ -12,7 +12,7 @@ const QString doneBtn = QStringLiteral("doneBtn");
 
 scroller::scroller(AppContext& context, QObject* parent)
     : Screen(context, QStringLiteral("scroller"), QUrl(QStringLiteral("qrc:/Brellow/Widgets/scroller.qml")), parent),
-      m_area(new scrollArea(context, context.paperArray, this))
+      m_area(new scrollArea(context, context.paperCatalogue().names(), this))
 {
     addControls({goLeft, goRight, doneBtn, QStringLiteral("bar1"), QStringLiteral("bar2"), QStringLiteral("bar3"),
                  touchArea});

@@ -4,6 +4,7 @@
 #include "platform/timer.h"
 #include "service/replycleaning.h"
 #include "service/serviceclient.h"
+#include "store/storenames.h"
 #include "ui/appcontext.h"
 
 namespace brellow {
@@ -45,7 +46,7 @@ void UpdateNotices::replied(const QByteArray& body)
         m_poll.start();
         return;
     }
-    Store settings = m_context.stores().open(storeName);
+    Store settings = m_context.stores().open(firstRunStore);
     const StoredValue* lastSeen = settings.find(lastSeenKey);
     if (!lastSeen) {
         // The notice current when the installation first asks is taken as already seen.

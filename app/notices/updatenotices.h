@@ -20,7 +20,6 @@ class UpdateNotices : public QObject
     Q_OBJECT
 public:
     static inline const QString requestPath = QStringLiteral("readNotification.php");
-    static inline const QString storeName = QStringLiteral("FRSettings");
     static inline const QString lastSeenKey = QStringLiteral("notifNumber");
 
     UpdateNotices(AppContext& context, Timer& poll, QObject* parent = nullptr);

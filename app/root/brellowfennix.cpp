@@ -14,17 +14,11 @@
 #include "settings/paperstocks1.h"
 #include "settings/pricebreaks.h"
 #include "store/settingsfile.h"
+#include "store/storenames.h"
 #include "ui/appcontext.h"
 #include "ui/logobadge.h"
 
 namespace brellow {
-
-namespace {
-// The five stores the settings file carries, opened when the settings are requested.
-const QStringList carriedStores{QStringLiteral("myadditionaloperations"), QStringLiteral("paperpage1"),
-                                QStringLiteral("pricebreaks"), QStringLiteral("advancedPricing"),
-                                QStringLiteral("bookletsettings")};
-}  // namespace
 
 BrellowFennix::BrellowFennix(AppContext& context, int loadingFrames, QObject* parent)
     : QObject(parent), m_context(context), m_loadingFrames(loadingFrames),
@@ -67,12 +61,13 @@ void BrellowFennix::preloadCustomLogo()
     // Whatever the switch says: a logo placed later in the run is then already there.
     const QImage logo = m_context.storage().loadImage(customLogoFileName(m_context));
     if (!logo.isNull())
-        m_context.customLogo = logo;
+        m_context.customLogo().image = logo;
 }
 
 void BrellowFennix::requestSettings()
 {
-    for (const QString& name : carriedStores)
+    // The stores the settings file carries are opened when the settings are requested.
+    for (const QString& name : settingsFileStores)
         m_context.stores().open(name);
     PendingReply* reply = m_context.service().fetchSettings();
     connect(reply, &PendingReply::completed, this, &BrellowFennix::settingsArrived);
@@ -112,7 +107,7 @@ void BrellowFennix::install()
         return;
     m_context.storage().remove(settingsFileName);
     if (auto paper = installSettings(*document, m_context.stores()))
-        m_context.paperArray = *paper;
+        m_context.paperCatalogue().setNames(*paper);
     emit settingsInstalled();
 }
 

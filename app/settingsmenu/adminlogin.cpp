@@ -1,11 +1,11 @@
 #include "app/settingsmenu/adminlogin.h"
 
+#include "store/storenames.h"
 #include "ui/appcontext.h"
 
 namespace brellow {
 
 namespace {
-const QString emailSettings = QStringLiteral("EmailSettings");
 const QString userNameKey = QStringLiteral("userName");
 }  // namespace
 
@@ -20,7 +20,7 @@ adminLogIn::adminLogIn(AppContext& context, QObject* parent)
     password.setMasked(true);
     password.setText(passwordPreset);
 
-    Store store = context.stores().open(emailSettings);
+    Store store = context.stores().open(emailSettingsStore);
     if (!store.contains(userNameKey)) {
         // First use: the preset becomes the remembered name, and the field clears for typing at
         // its first touch. Later uses show the last name typed and keep it.
@@ -42,7 +42,7 @@ adminLogIn::adminLogIn(AppContext& context, QObject* parent)
         const QString user = at(QStringLiteral("userName")).text();
         const QString pass = at(QStringLiteral("password")).text();
         // Remembered whether or not the login succeeds.
-        Store store = this->context().stores().open(emailSettings);
+        Store store = this->context().stores().open(emailSettingsStore);
         store.set(userNameKey, user);
         store.commit();
         leave();

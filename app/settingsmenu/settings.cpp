@@ -9,16 +9,14 @@
 #include "settings/generalsettings.h"
 #include "settings/paperstocks1.h"
 #include "settings/pricebreaks.h"
+#include "store/storenames.h"
 #include "ui/appcontext.h"
 
 namespace brellow {
 
 namespace {
 
-const QString emailSettings = QStringLiteral("EmailSettings");
-const QString adminKey = QStringLiteral("admin");
 const QString supportSubject = QStringLiteral("Brellow Fennix Support");
-const QString badgeName = QStringLiteral("BRlogo");
 
 // The shop's pricing buttons and their labels, shown only in administrator mode.
 const QStringList pricingButtons = {QStringLiteral("adtlOpsBtn"), QStringLiteral("paperStockBtn"),
@@ -42,12 +40,8 @@ Settings::Settings(AppContext& context, QObject* parent)
     addControls(labels);
 
     // The badge lives in the logo slot and counts the taps of the unlock gesture, silently.
-    Control& badge = addControl(badgeName);
-    badge.setX(CustomLogoSlot::slotX);
-    badge.setY(CustomLogoSlot::slotY);
-    badge.setWidth(CustomLogoSlot::slotWidth);
-    badge.setHeight(CustomLogoSlot::slotHeight);
-    on(badgeName, Event::Click, [this] { ++m_taps; });
+    addLogoBadge();
+    on(logoBadgeName, Event::Click, [this] { ++m_taps; });
 
     for (const QString& name : pricingButtons) {
         at(name).setOpacity(0);
@@ -56,7 +50,7 @@ Settings::Settings(AppContext& context, QObject* parent)
     for (const QString& name : pricingLabels)
         at(name).setOpacity(0);
 
-    if (isText(context.stores().open(emailSettings).get(adminKey), u"true"))
+    if (isText(context.stores().open(emailSettingsStore).get(adminModeKey), u"true"))
         showPricingButtons();
     else
         m_unlockTimer.start();
@@ -147,8 +141,8 @@ void Settings::logIn(const QString& user, const QString& password)
     const bool matches = !config.adminPassword.isEmpty() && user == config.adminUser && password == config.adminPassword;
     if (matches) {
         showPricingButtons();
-        Store store = context().stores().open(emailSettings);
-        store.set(adminKey, QStringLiteral("true"));
+        Store store = context().stores().open(emailSettingsStore);
+        store.set(adminModeKey, QStringLiteral("true"));
         store.commit();
         // Kept so that later settings uploads, in this run and the next, can prove them.
         context().credentials().write(AppContext::adminUserKey, user);

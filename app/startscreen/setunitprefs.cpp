@@ -1,5 +1,6 @@
 #include "app/startscreen/setunitprefs.h"
 
+#include "store/storenames.h"
 #include "ui/appcontext.h"
 
 namespace brellow {
@@ -15,8 +16,8 @@ setUnitPrefs::setUnitPrefs(AppContext& context, QObject* parent)
 
 void setUnitPrefs::choose(const QString& unit)
 {
-    Store general = context().stores().open(QStringLiteral("generalsettings"));
-    general.set(QStringLiteral("firstRunUnitPref"), unit);
+    Store general = context().stores().open(generalSettingsStore);
+    general.set(unitPreferenceKey, unit);
     general.commit();
     // One answer only: a second tap while the dialog is on its way out does nothing.
     off(QStringLiteral("metricBtn"), Event::Release);

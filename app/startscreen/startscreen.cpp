@@ -6,6 +6,7 @@
 #include "quoting/flat/flatsheetspecs1.h"
 #include "service/replycleaning.h"
 #include "service/serviceclient.h"
+#include "store/storenames.h"
 #include "ui/appcontext.h"
 
 namespace brellow {
@@ -20,9 +21,9 @@ const QString done = QStringLiteral("done");
 StartScreen::StartScreen(AppContext& context, QObject* parent)
     : Screen(context, QStringLiteral("StartScreen"), QUrl(QStringLiteral("qrc:/Brellow/App/StartScreen/StartScreen.qml")),
              parent),
-      m_frSettings(context.stores().open(QStringLiteral("FRSettings"))),
-      m_emailSettings(context.stores().open(QStringLiteral("EmailSettings"))),
-      m_dfn(context.stores().open(QStringLiteral("dfn"))),
+      m_frSettings(context.stores().open(firstRunStore)),
+      m_emailSettings(context.stores().open(emailSettingsStore)),
+      m_dfn(context.stores().open(installLogStore)),
       m_logo(new logoMC(context, this))
 {
     addControls({QStringLiteral("FlatSheetBtn"), QStringLiteral("BookletBtn"), QStringLiteral("quotesBtn"),
@@ -63,7 +64,7 @@ void StartScreen::sendInstallLog()
 
 void StartScreen::askUnitPreference()
 {
-    if (context().stores().open(QStringLiteral("generalsettings")).contains(QStringLiteral("firstRunUnitPref")))
+    if (context().stores().open(generalSettingsStore).contains(unitPreferenceKey))
         return;
     m_unitDialog = openPopup<setUnitPrefs>(context());
     connect(m_unitDialog, &setUnitPrefs::chosen, this, &StartScreen::unitChosen);

@@ -2,7 +2,8 @@
 
 #include "core/storedvalue.h"
 #include "settings/numberfields.h"
-#include "settings/settingsdefaults.h"
+#include "settings/storedefaults.h"
+#include "store/storenames.h"
 #include "ui/appcontext.h"
 
 namespace brellow {
@@ -11,7 +12,6 @@ namespace {
 
 const QString saveButton = QStringLiteral("generalSave");
 const QString backButton = QStringLiteral("generalBack");
-const QString badgeName = QStringLiteral("BRlogo");
 const QString inlineCharge = QStringLiteral("inlineBookletCharge");
 const QString message = QStringLiteral("saveMessage");
 
@@ -28,7 +28,7 @@ const QStringList& bookletSettings::chargeFields()
     return names;
 }
 
-Store bookletSettings::bookletsettings(AppContext& context) { return context.stores().open(storeName); }
+Store bookletSettings::bookletsettings(AppContext& context) { return context.stores().open(bookletSettingsStore); }
 
 bookletSettings::bookletSettings(AppContext& context, QObject* parent)
     : Screen(context, QStringLiteral("bookletSettings"),
@@ -36,19 +36,14 @@ bookletSettings::bookletSettings(AppContext& context, QObject* parent)
       m_logoSlot(new CustomLogoSlot(this))
 {
     addControls(chargeFields());
-    addControls({saveButton, backButton, badgeName, inlineCharge, message});
+    addControls({saveButton, backButton, inlineCharge, message});
 
-    Control& badge = at(badgeName);
-    badge.setX(CustomLogoSlot::slotX);
-    badge.setY(CustomLogoSlot::slotY);
-    badge.setWidth(CustomLogoSlot::slotWidth);
-    badge.setHeight(CustomLogoSlot::slotHeight);
-    m_logoSlot->apply(context, badge);
+    addLogoBadge(m_logoSlot);
 
-    writeDefaults();
+    Store store = bookletsettings(context);
+    writeMissingDefaults(store, bookletSettingsDefaults(), context.database());
 
     // The rule lets several points through; Save refuses what does not read as a number.
-    const Store store = bookletsettings(context);
     for (const QString& name : chargeFields()) {
         Control& field = at(name);
         field.setRestrict(QStringLiteral(".0-9"));
@@ -63,37 +58,13 @@ bookletSettings::bookletSettings(AppContext& context, QObject* parent)
     addBackground();
 }
 
-void bookletSettings::writeDefaults()
-{
-    Store store = bookletsettings(context());
-    StoreDatabase::Group group(context().database());
-    for (const DefaultText& d : bookletSettingsDefaults()) {
-        if (!store.contains(d.key))
-            store.set(d.key, d.text);
-    }
-    store.commit();
-}
-
 void bookletSettings::save()
 {
     // A NaN charge would travel in the settings file and price every such booklet at $0 on
-    // every installation: refuse the save instead.
-    const QString refused = firstFieldNotANumber(*this, chargeFields());
-    if (!refused.isEmpty()) {
-        at(message).setText(notANumberMessage(at(refused).text()));
-        at(message).setVisible(true);
-        return;
-    }
-    at(message).setVisible(false);
-
+    // every installation: the save is refused instead.
     Store store = bookletsettings(context());
-    {
-        StoreDatabase::Group group(context().database());
-        for (const QString& name : chargeFields())
-            store.set(name, textToNumber(at(name).text()));
-        store.commit();
-    }
-    context().settingsPublisher().saveXML();
+    NumberTable table(chargeFields());
+    saveNumberTable(*this, store, table);
 }
 
 void bookletSettings::back()

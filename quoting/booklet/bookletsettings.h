@@ -18,7 +18,6 @@ class bookletSettings : public Screen
     Q_PROPERTY(brellow::CustomLogoSlot* logoSlot READ logoSlot CONSTANT)
 
 public:
-    static inline const QString storeName = QStringLiteral("bookletsettings");
     // The four charge fields, each named as its key.
     static const QStringList& chargeFields();
 
@@ -30,7 +29,6 @@ public:
     CustomLogoSlot* logoSlot() const { return m_logoSlot; }
 
 private:
-    void writeDefaults();
     void save();
     void back();
 

@@ -3,8 +3,8 @@
 #include "core/storedvalue.h"
 #include "quoting/flat/flatsheetspecs2.h"
 #include "quoting/flat/flatsheetvalues.h"
-#include "settings/generalsettings.h"
 #include "settings/papercatalogue.h"
+#include "store/storenames.h"
 #include "ui/appcontext.h"
 #include "widgets/scroller.h"
 
@@ -20,10 +20,7 @@ const QString zeroBleedBox = QStringLiteral("ZeroBleedCheckBox");
 const QString nextButton = QStringLiteral("FSNext1");
 const QString backButton = QStringLiteral("FSBack1");
 const QString startOverButton = QStringLiteral("StartOverBtn");
-const QString badgeName = QStringLiteral("BRlogo");
 const QString sizeRule = QStringLiteral(".0-9");
-// The quote screen's remembered quantity; without it the next quote screen restores nothing.
-const QString rememberedQuantity = QStringLiteral("FSqty");
 
 const QString fullColor = QStringLiteral("Full Color");
 const QString black = QStringLiteral("Black");
@@ -47,14 +44,14 @@ FlatSheetSpecs1::FlatSheetSpecs1(AppContext& context, QObject* parent)
       m_logoSlot(new CustomLogoSlot(this))
 {
     addControls({widthField, heightField, paperButton, paperLabel, zeroBleedBox, nextButton, backButton,
-                 startOverButton, badgeName});
+                 startOverButton});
     for (const ColourChoice& choice : colourChoices)
         addControl(choice.control);
     // The label lies inside the paper button; touches on it are the button's.
     at(paperLabel).setActive(false);
 
     // 1. The third stock of the catalogue, as the catalogue lists it.
-    const QStringList& stocks = context.paperArray;
+    const QStringList& stocks = context.paperCatalogue().names();
     m_preselected = stocks.size() > preselectedStock;
     if (m_preselected)
         showStock(stocks.at(preselectedStock));
@@ -62,15 +59,16 @@ FlatSheetSpecs1::FlatSheetSpecs1(AppContext& context, QObject* parent)
         showNoStock();
 
     // 2. A new job: the next quote screen restores no remembered choices.
-    Store general = context.stores().open(GeneralSettings::storeName);
-    general.remove(rememberedQuantity);
+    // Without the remembered quantity the next quote screen restores nothing.
+    Store general = context.stores().open(generalSettingsStore);
+    general.remove(rememberedFlatQuantityKey);
     general.commit();
 
     // 3. Nothing to go on with yet.
     at(nextButton).dim();
 
     // 4.
-    placeBadge();
+    addLogoBadge(m_logoSlot);
 
     // 5. Neither side prints until the broker says so, whatever the last job used.
     clearColours();
@@ -96,16 +94,6 @@ scroller* FlatSheetSpecs1::picker() const { return m_picker; }
 
 FlatSheetSpecs2* FlatSheetSpecs1::quoteScreen() const { return m_quote; }
 
-void FlatSheetSpecs1::placeBadge()
-{
-    Control& badge = at(badgeName);
-    badge.setX(CustomLogoSlot::slotX);
-    badge.setY(CustomLogoSlot::slotY);
-    badge.setWidth(CustomLogoSlot::slotWidth);
-    badge.setHeight(CustomLogoSlot::slotHeight);
-    m_logoSlot->apply(context(), badge);
-}
-
 void FlatSheetSpecs1::showStock(const QString& stock)
 {
     at(paperLabel).setText(stock);
@@ -118,16 +106,16 @@ void FlatSheetSpecs1::showNoStock()
     at(paperLabel).setText(noStockLabel);
     m_stockChosen = false;
     // The values of a missing record: no stock to price on.
-    FlatSheetSpecs1Values& job = context().shared<FlatSheetSpecs1Values>();
+    FlatSheetSpecs1Values& job = context().flatJob().entry;
     job.FSpaperName = toText(StoredValue());
     job.FSpaperWidth = job.FSpaperHeigt = job.FSpaperCost = toNumber(StoredValue());
 }
 
 void FlatSheetSpecs1::readRecord(const QString& stock)
 {
-    const Store store = context().stores().open(paperStoreName);
+    const Store store = context().stores().open(paperCatalogueStore);
     const PaperRecordKeys keys = paperRecordKeys(stock);
-    FlatSheetSpecs1Values& job = context().shared<FlatSheetSpecs1Values>();
+    FlatSheetSpecs1Values& job = context().flatJob().entry;
     job.FSpaperName = toText(store.get(keys.name));
     job.FSpaperWidth = toNumber(store.get(keys.width));
     job.FSpaperHeigt = toNumber(store.get(keys.height));
@@ -136,7 +124,7 @@ void FlatSheetSpecs1::readRecord(const QString& stock)
 
 void FlatSheetSpecs1::clearColours()
 {
-    FlatSheetSpecs1Values& job = context().shared<FlatSheetSpecs1Values>();
+    FlatSheetSpecs1Values& job = context().flatJob().entry;
     job.FSfrontClick = job.FSbackClick = 0;
     job.FSfrontColor.reset();
     job.FSbackColor.reset();
@@ -146,7 +134,7 @@ void FlatSheetSpecs1::clearColours()
 
 void FlatSheetSpecs1::chooseColour(const ColourChoice& choice)
 {
-    FlatSheetSpecs1Values& job = context().shared<FlatSheetSpecs1Values>();
+    FlatSheetSpecs1Values& job = context().flatJob().entry;
     std::optional<QString>& colour = choice.front ? job.FSfrontColor : job.FSbackColor;
     double& click = choice.front ? job.FSfrontClick : job.FSbackClick;
     // The chosen colour again clears the side.
@@ -166,7 +154,7 @@ void FlatSheetSpecs1::chooseColour(const ColourChoice& choice)
 
 void FlatSheetSpecs1::updateNext()
 {
-    const FlatSheetSpecs1Values& job = context().shared<FlatSheetSpecs1Values>();
+    const FlatSheetSpecs1Values& job = context().flatJob().entry;
     const bool prints = job.FSfrontClick > 0 || job.FSbackClick > 0;
     const bool sized = !at(widthField).text().isEmpty() && !at(heightField).text().isEmpty();
     Control& next = at(nextButton);
@@ -191,7 +179,7 @@ void FlatSheetSpecs1::pickerDone()
     if (!picker)
         return;
     const std::optional<QString> stock = picker->returnData();
-    const bool hasRecord = stock && context().stores().open(paperStoreName).contains(paperRecordKeys(*stock).name);
+    const bool hasRecord = stock && context().stores().open(paperCatalogueStore).contains(paperRecordKeys(*stock).name);
     if (stock) {
         at(paperLabel).setText(*stock);
         m_stockChosen = m_preselected || hasRecord;
@@ -214,8 +202,8 @@ void FlatSheetSpecs1::next()
 {
     if (m_quote)
         return;
-    FlatSheetSpecs1Values& job = context().shared<FlatSheetSpecs1Values>();
-    job.zeroBleed = at(zeroBleedBox).isOn() ? QStringLiteral("Yes") : QStringLiteral("No");
+    FlatSheetSpecs1Values& job = context().flatJob().entry;
+    job.zeroBleed = at(zeroBleedBox).isOn();
     job.flatW = textToNumber(at(widthField).text());
     job.flatH = textToNumber(at(heightField).text());
     clearFocus();
@@ -226,10 +214,10 @@ void FlatSheetSpecs1::next()
 
 void FlatSheetSpecs1::resetQuoteChoices()
 {
-    FlatSheetSpecs2Values& quote = context().shared<FlatSheetSpecs2Values>();
+    FlatSheetSpecs2Values& quote = context().flatJob().choices;
     // Unset: the quote screen sets its own coating when it opens.
     quote.FSCoating = QString();
-    quote.variableSwitch = quote.foldingSwitch = quote.laminationSwitch = QStringLiteral("No");
+    quote.variableSwitch = quote.foldingSwitch = quote.laminationSwitch = false;
     quote.AOArray.clear();
 }
 

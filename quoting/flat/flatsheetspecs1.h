@@ -11,8 +11,8 @@ class FlatSheetSpecs2;
 class scroller;
 
 // The flat-sheet job entry: the finished size, the paper stock (from the picker), what is printed
-// on each side and the zero-bleed choice. Next hands the job on through the class-level values
-// (FlatSheetSpecs1Values) and opens the quote screen on top; this screen stays beneath it with
+// on each side and the zero-bleed choice. Next hands the job on through the context
+// (flatJob().entry) and opens the quote screen on top; this screen stays beneath it with
 // its entries and handles the quote screen's Back and Start Over.
 //
 // Next is shown and active only while at least one side prints with a click charge, both sizes
@@ -56,7 +56,6 @@ private:
     };
     static const ColourChoice colourChoices[6];
 
-    void placeBadge();
     void showStock(const QString& stock);
     void showNoStock();
     void readRecord(const QString& stock);

@@ -6,6 +6,7 @@
 #include "quoting/flat/jobdetails.h"
 #include "quoting/pricingtables.h"
 #include "quoting/printchoices.h"
+#include "store/storenames.h"
 #include "ui/appcontext.h"
 
 namespace brellow {
@@ -20,7 +21,6 @@ const QString detailsButton = QStringLiteral("DetailsBtn");
 const QString emailButton = QStringLiteral("FSEmail");
 const QString backButton = QStringLiteral("FSBack2");
 const QString startOverButton = QStringLiteral("StartOverBtn");
-const QString badgeName = QStringLiteral("BRlogo");
 
 const QString glossButton = QStringLiteral("glossCoatingBtn");
 const QString ultraGlossButton = QStringLiteral("lustrelBtn");
@@ -30,7 +30,6 @@ const QString foldingButton = QStringLiteral("foldingBtn");
 const QString laminationButton = QStringLiteral("laminationBtn");
 
 // Remembered choices in the general settings.
-const QString rememberedQuantity = QStringLiteral("FSqty");
 const QString rememberedCoating = QStringLiteral("FScoating");
 const QString rememberedVariable = QStringLiteral("FSvardata");
 const QString rememberedFolding = QStringLiteral("FSfold");
@@ -49,7 +48,7 @@ QString coatingOf(const QString& button)
     return coatingText(Coating::UV);
 }
 
-QString& switchOf(FlatSheetSpecs2Values& v, const QString& button)
+bool& switchOf(FlatSheetSpecs2Values& v, const QString& button)
 {
     if (button == variableButton)
         return v.variableSwitch;
@@ -81,7 +80,7 @@ FlatSheetSpecs2::FlatSheetSpecs2(AppContext& context, QObject* parent)
       m_logoSlot(new CustomLogoSlot(this))
 {
     addControls({quantityField, calculateButton, finalQuoteText, pricePerSheetText, detailsButton, emailButton,
-                 backButton, startOverButton, badgeName});
+                 backButton, startOverButton});
     addControls(coatingButtons());
     addControls(switchButtons());
 
@@ -92,26 +91,19 @@ FlatSheetSpecs2::FlatSheetSpecs2(AppContext& context, QObject* parent)
     // settings of this moment; a Calculate later uses them as they are.
     v.layout = flatSheetLayout(job(), context.stores());
 
-    Control& badge = at(badgeName);
-    badge.setX(CustomLogoSlot::slotX);
-    badge.setY(CustomLogoSlot::slotY);
-    badge.setWidth(CustomLogoSlot::slotWidth);
-    badge.setHeight(CustomLogoSlot::slotHeight);
-    m_logoSlot->apply(context, badge);
+    addLogoBadge(m_logoSlot);
 
     at(emailButton).setActive(false);
     // Every quote screen starts with nothing chosen; the restore below taps back what was.
     v.FSCoating = none;
-    v.variableSwitch = no;
-    v.foldingSwitch = no;
-    v.laminationSwitch = no;
+    v.variableSwitch = v.foldingSwitch = v.laminationSwitch = false;
     for (const QString& name : coatingButtons())
         on(name, Event::Click, [this, name] { chooseCoating(name); });
     for (const QString& name : switchButtons())
         on(name, Event::Click, [this, name] { toggleSwitch(name); });
 
     // The cost per sheet is the shop's own figure: administrators only.
-    at(pricePerSheetText).setVisible(isText(context.stores().open(QStringLiteral("EmailSettings")).get(QStringLiteral("admin")), u"true"));
+    at(pricePerSheetText).setVisible(isText(context.stores().open(emailSettingsStore).get(adminModeKey), u"true"));
     at(finalQuoteText).setActive(false);
     at(pricePerSheetText).setActive(false);
 
@@ -130,9 +122,9 @@ FlatSheetSpecs2::FlatSheetSpecs2(AppContext& context, QObject* parent)
     restoreChoices();
 }
 
-FlatSheetSpecs1Values& FlatSheetSpecs2::entry() const { return context().shared<FlatSheetSpecs1Values>(); }
+FlatSheetSpecs1Values& FlatSheetSpecs2::entry() const { return context().flatJob().entry; }
 
-FlatSheetSpecs2Values& FlatSheetSpecs2::choices() const { return context().shared<FlatSheetSpecs2Values>(); }
+FlatSheetSpecs2Values& FlatSheetSpecs2::choices() const { return context().flatJob().choices; }
 
 FlatSheetJob FlatSheetSpecs2::job() const
 {
@@ -146,12 +138,12 @@ FlatSheetJob FlatSheetSpecs2::job() const
     j.FSpaperCost = e.FSpaperCost;
     j.FSfrontClick = e.FSfrontClick;
     j.FSbackClick = e.FSbackClick;
-    j.zeroBleed = e.zeroBleed == yes;
+    j.zeroBleed = e.zeroBleed;
     j.quantity = textToNumber(at(quantityField).text());
     j.FSCoating = coatingFromText(v.FSCoating).value_or(Coating::None);
-    j.variableSwitch = v.variableSwitch == yes;
-    j.foldingSwitch = v.foldingSwitch == yes;
-    j.laminationSwitch = v.laminationSwitch == yes;
+    j.variableSwitch = v.variableSwitch;
+    j.foldingSwitch = v.foldingSwitch;
+    j.laminationSwitch = v.laminationSwitch;
     return j;
 }
 
@@ -176,17 +168,17 @@ void FlatSheetSpecs2::chooseCoating(const QString& button)
 
 void FlatSheetSpecs2::toggleSwitch(const QString& button)
 {
-    QString& value = switchOf(choices(), button);
-    value = value == yes ? no : yes;
-    at(button).setOn(value == yes);
+    bool& value = switchOf(choices(), button);
+    value = !value;
+    at(button).setOn(value);
 }
 
 void FlatSheetSpecs2::restoreChoices()
 {
     const Store general = context().stores().open(generalSettingsStore);
-    if (!general.contains(rememberedQuantity))
+    if (!general.contains(rememberedFlatQuantityKey))
         return;
-    at(quantityField).setText(at(quantityField).filtered(toText(general.get(rememberedQuantity))));
+    at(quantityField).setText(at(quantityField).filtered(toText(general.get(rememberedFlatQuantityKey))));
     const StoredValue coating = general.get(rememberedCoating);
     if (isText(coating, coatingText(Coating::UltraGloss)))
         tap(ultraGlossButton);
@@ -246,11 +238,12 @@ void FlatSheetSpecs2::back()
     Store general = context().stores().open(generalSettingsStore);
     {
         StoreDatabase::Group group(context().database());
-        general.set(rememberedQuantity, at(quantityField).text());
+        general.set(rememberedFlatQuantityKey, at(quantityField).text());
         general.set(rememberedCoating, v.FSCoating);
-        general.set(rememberedVariable, v.variableSwitch);
-        general.set(rememberedFolding, v.foldingSwitch);
-        general.set(rememberedLamination, v.laminationSwitch);
+        // The store keeps the switches as the texts "Yes" and "No".
+        general.set(rememberedVariable, v.variableSwitch ? yes : no);
+        general.set(rememberedFolding, v.foldingSwitch ? yes : no);
+        general.set(rememberedLamination, v.laminationSwitch ? yes : no);
         general.commit();
     }
 

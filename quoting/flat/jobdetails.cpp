@@ -4,6 +4,7 @@
 #include "core/storedvalue.h"
 #include "quoting/flat/flatsheetvalues.h"
 #include "quoting/pricingtables.h"
+#include "store/storenames.h"
 #include "ui/appcontext.h"
 
 namespace brellow {
@@ -51,8 +52,8 @@ jobDetails::jobDetails(AppContext& context, QObject* parent)
 
 void jobDetails::fillTexts()
 {
-    const FlatSheetSpecs1Values& e = context().shared<FlatSheetSpecs1Values>();
-    const FlatSheetSpecs2Values& v = context().shared<FlatSheetSpecs2Values>();
+    const FlatSheetSpecs1Values& e = context().flatJob().entry;
+    const FlatSheetSpecs2Values& v = context().flatJob().choices;
     const FlatSheetQuote q = v.quote.value_or(FlatSheetQuote{});
     const std::int64_t profit = q.profit.value_or(0);
     const QString null = QStringLiteral("null");
@@ -66,7 +67,7 @@ void jobDetails::fillTexts()
     at("coating").setText(QStringLiteral("Coating: ") + v.FSCoating);
     at("additionalOperations1").setText(v.AOArray.join(QLatin1Char(',')));
     at("quotedPrice").setText(QStringLiteral("Quoted Price: $") + number(q.finalQuote));
-    const StoredValue markUp = context().stores().open(generalSettingsStore).get(QStringLiteral("MarkUp"));
+    const StoredValue markUp = context().stores().open(generalSettingsStore).get(markUpKey);
     at("markup").setText(QStringLiteral("Markup: ") + toText(markUp) + QStringLiteral("%"));
     at("cost").setText(QStringLiteral("Cost: ") + number(double(q.finalQuote - profit)));
     at("profit").setText(QStringLiteral("Profit: ") + number(double(profit)));
@@ -75,8 +76,8 @@ void jobDetails::fillTexts()
 
 void jobDetails::drawSheet()
 {
-    const FlatSheetSpecs1Values& e = context().shared<FlatSheetSpecs1Values>();
-    const FlatSheetSpecs2Values& v = context().shared<FlatSheetSpecs2Values>();
+    const FlatSheetSpecs1Values& e = context().flatJob().entry;
+    const FlatSheetSpecs2Values& v = context().flatJob().choices;
     const FlatSheetQuote q = v.quote.value_or(FlatSheetQuote{});
     if (v.layout) {
         m_drawing = sheetLayoutDrawing(*v.layout, e.flatW, e.flatH, q);

@@ -111,7 +111,7 @@ void ShellE2E::firstStartInstallsTheShopsFile()
     app.clock.advance(BrellowFennix::installDelayMs);
     QCOMPARE(installed.count(), 1);
     QCOMPARE(toText(app.context().stores().open("advancedPricing").get("FSMaxUpCharge1")), QStringLiteral(".21"));
-    QCOMPARE(app.context().paperArray.value(2), QStringLiteral("50# Offset 12x18"));
+    QCOMPARE(app.context().paperCatalogue().names().value(2), QStringLiteral("50# Offset 12x18"));
 }
 
 QTEST_MAIN(ShellE2E)

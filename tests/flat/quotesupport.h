@@ -38,7 +38,7 @@ inline void setAdmin(TestContext& t, const StoredValue& admin)
 // 3.5 x 2 on "50# Offset 12x18", full colour front, black back.
 inline void enterBusinessCards(TestContext& t)
 {
-    FlatSheetSpecs1Values& e = t->shared<FlatSheetSpecs1Values>();
+    FlatSheetSpecs1Values& e = t->flatJob().entry;
     e.flatW = 3.5;
     e.flatH = 2;
     e.FSpaperName = QStringLiteral("50# Offset 12x18");
@@ -49,7 +49,7 @@ inline void enterBusinessCards(TestContext& t)
     e.FSbackClick = 0.23;
     e.FSfrontColor = QStringLiteral("Full Color");
     e.FSbackColor = QStringLiteral("Black");
-    e.zeroBleed = QStringLiteral("No");
+    e.zeroBleed = false;
 }
 
 }  // namespace brellow::test

@@ -82,7 +82,7 @@ void FlatJob::businessCardsFromTheStartScreen()
     // The glide lands on the first frame after its 0.2 s.
     t.clock.advance(scroller::slideMs + 1000 / FrameTicker::framesPerSecond + 1);
     QCOMPARE(picker->y(), scroller::sheetRestingY);
-    const qsizetype steps = t->paperArray.indexOf("50# Offset 12x18");
+    const qsizetype steps = t->paperCatalogue().names().indexOf("50# Offset 12x18");
     QVERIFY(steps > 0);
     for (qsizetype i = 0; i < steps; ++i) {
         QVERIFY(picker->tap("goRight"));

@@ -53,10 +53,10 @@ void useCatalogue(TestContext& t, const QStringList& stocks, const QStringList& 
         store.set(s + "Cost", "0." + QString::number(i) + "5");
     }
     store.set("paperArray", stocks);
-    t->paperArray = stocks;
+    t->paperCatalogue().setNames(stocks);
 }
 
-FlatSheetSpecs1Values& job(TestContext& t) { return t->shared<FlatSheetSpecs1Values>(); }
+FlatSheetSpecs1Values& job(TestContext& t) { return t->flatJob().entry; }
 
 QString colourText(const std::optional<QString>& colour) { return colour.value_or("null"); }
 
@@ -422,7 +422,7 @@ void FlatSheetEntry::nextHandsTheJobOn()
     QVERIFY(s->at("FlatWidth").isFocused());
 
     QVERIFY(s->tap("FSNext1"));
-    QCOMPARE(job(t).zeroBleed, QString("Yes"));
+    QCOMPARE(job(t).zeroBleed, true);
     QCOMPARE(job(t).flatW, 3.5);
     QCOMPARE(job(t).flatH, 2.0);
     QVERIFY(!s->at("FlatWidth").isFocused());
@@ -441,7 +441,7 @@ void FlatSheetEntry::nextHandsTheJobOn()
     QVERIFY(!s->at("ZeroBleedCheckBox").isOn());
     s->typeText("FlatHeight", "4");
     s->tap("FSNext1");
-    QCOMPARE(job(t).zeroBleed, QString("No"));
+    QCOMPARE(job(t).zeroBleed, false);
     QCOMPARE(job(t).flatH, 4.0);
 }
 
@@ -460,9 +460,9 @@ void FlatSheetEntry::quoteBackReturnsToTheEntries()
     // The broker switched the custom logo on meanwhile; the badge follows when the job returns.
     t->stores().open("EmailSettings").set("customLogoSwitch", QString("true"));
     QCOMPARE(s->badge()->artworkOpacity(), 1.0);
-    FlatSheetSpecs2Values& choices = t->shared<FlatSheetSpecs2Values>();
+    FlatSheetSpecs2Values& choices = t->flatJob().choices;
     choices.FSCoating = "Gloss Coating";
-    choices.variableSwitch = choices.foldingSwitch = choices.laminationSwitch = "Yes";
+    choices.variableSwitch = choices.foldingSwitch = choices.laminationSwitch = true;
     choices.AOArray = {"Variable Data", "Folding"};
 
     QVERIFY(quote->tap("FSBack2"));
@@ -471,9 +471,9 @@ void FlatSheetEntry::quoteBackReturnsToTheEntries()
     dropDeleted();
     QVERIFY(quote.isNull());
     QVERIFY(choices.FSCoating.isNull());
-    QCOMPARE(choices.variableSwitch, QString("No"));
-    QCOMPARE(choices.foldingSwitch, QString("No"));
-    QCOMPARE(choices.laminationSwitch, QString("No"));
+    QCOMPARE(choices.variableSwitch, false);
+    QCOMPARE(choices.foldingSwitch, false);
+    QCOMPARE(choices.laminationSwitch, false);
     QVERIFY(choices.AOArray.isEmpty());
     QCOMPARE(s->badge()->artworkOpacity(), 0.0);
     QCOMPARE(entryClosed.count(), 0);
@@ -498,15 +498,15 @@ void FlatSheetEntry::quoteStartOverEndsTheJob()
     describeJob(*s);
     s->tap("FSNext1");
     FlatSheetSpecs2* quote = s->quoteScreen();
-    FlatSheetSpecs2Values& choices = t->shared<FlatSheetSpecs2Values>();
-    choices.laminationSwitch = "Yes";
+    FlatSheetSpecs2Values& choices = t->flatJob().choices;
+    choices.laminationSwitch = true;
     choices.AOArray = {"Lamination"};
 
     QVERIFY(quote->tap("StartOverBtn"));
     // The quote screen goes, then the entry screen asks its opener to remove it.
     QVERIFY(!t->screens().contains(quote));
     QCOMPARE(entryClosed.count(), 1);
-    QCOMPARE(choices.laminationSwitch, QString("No"));
+    QCOMPARE(choices.laminationSwitch, false);
     QVERIFY(choices.AOArray.isEmpty());
     QVERIFY(!s->hasHandler("FSFrontFull", Screen::Event::Click));
 }

@@ -18,7 +18,15 @@ namespace {
 const QStringList coatings = {"glossCoatingBtn", "lustrelBtn", "UVCoatingBtn"};
 const QStringList switches = {"variableDataBtn", "foldingBtn", "laminationBtn"};
 
-FlatSheetSpecs2Values& choices(TestContext& t) { return t->shared<FlatSheetSpecs2Values>(); }
+FlatSheetSpecs2Values& choices(TestContext& t) { return t->flatJob().choices; }
+// The three switches as the tables spell them: variable data, folding, lamination.
+QStringList switchTexts(const FlatSheetSpecs2Values& v)
+{
+    QStringList out;
+    for (bool on : {v.variableSwitch, v.foldingSwitch, v.laminationSwitch})
+        out << (on ? "Yes" : "No");
+    return out;
+}
 Store general(TestContext& t) { return t->stores().open(generalSettingsStore); }
 
 // A primed installation with the business cards entered and a mark-up of 40 saved.
@@ -88,7 +96,7 @@ void FlatSheetSpecs2Test::opening()
 
     QVERIFY(choices(job.t).AOArray.isEmpty());
     QCOMPARE(choices(job.t).FSCoating, QString("None"));
-    QCOMPARE(choices(job.t).variableSwitch, QString("No"));
+    QCOMPARE(choices(job.t).variableSwitch, false);
     QCOMPARE(indicators(s, coatings + switches), QList<bool>(6, false));
 
     // The layout of the worked example is fixed at once.
@@ -208,7 +216,7 @@ void FlatSheetSpecs2Test::switchesToggle()
     s.typeText("FSQuantity", "1000");
     tapAll(s, taps);
     const FlatSheetSpecs2Values& v = choices(job.t);
-    QCOMPARE((QStringList{v.variableSwitch, v.foldingSwitch, v.laminationSwitch}), values);
+    QCOMPARE(switchTexts(v), values);
     QList<bool> on;
     for (const QString& value : values)
         on << (value == "Yes");
@@ -280,7 +288,7 @@ void FlatSheetSpecs2Test::emailFollowsThePrice()
     QFETCH(bool, email);
     Job job;
     test::saveMarkUp(job.t, markUp);
-    job.t->shared<FlatSheetSpecs1Values>().flatW = pieceWidth;
+    job.t->flatJob().entry.flatW = pieceWidth;
     FlatSheetSpecs2& s = job.open();
     s.typeText("FSQuantity", quantity);
     s.tap("glossCoatingBtn");
@@ -305,7 +313,7 @@ void FlatSheetSpecs2Test::errorKeepsThePricePerSheetAndShowsDetails()
     QCOMPARE(s.at("pricePerSheet").text(), QString("$3.2291666666666665"));
 
     // The same screen prices a piece that no longer fits on the sheet fixed at its opening.
-    job.t->shared<FlatSheetSpecs1Values>().flatW = 30;
+    job.t->flatJob().entry.flatW = 30;
     s.tap("FSCalculate");
     QCOMPARE(s.at("FinalQuote").text(), QString("Error"));
     QCOMPARE(s.at("pricePerSheet").text(), QString("$3.2291666666666665"));
@@ -326,8 +334,8 @@ void FlatSheetSpecs2Test::profitKeptWhenTheResultSaysSo()
     QCOMPARE(*choices(job.t).quote->profit, 62);
 
     choices(job.t).layout->myMargin = -1;
-    job.t->shared<FlatSheetSpecs1Values>().flatW = 13;
-    job.t->shared<FlatSheetSpecs1Values>().flatH = 19;
+    job.t->flatJob().entry.flatW = 13;
+    job.t->flatJob().entry.flatH = 19;
     s.tap("FSCalculate");
     QCOMPARE(s.at("FinalQuote").text().left(1), QString("$"));
     QCOMPARE(*choices(job.t).quote->profit, 62);
@@ -375,7 +383,7 @@ void FlatSheetSpecs2Test::detailsTexts()
 void FlatSheetSpecs2Test::detailsJoinTheOperations()
 {
     Job job;
-    job.t->shared<FlatSheetSpecs1Values>().FSfrontColor.reset();  // never chosen
+    job.t->flatJob().entry.FSfrontColor.reset();  // never chosen
     general(job.t).set("MarkUp", QString("0"));  // as the default is written: a text
     FlatSheetSpecs2& s = job.open();
     s.typeText("FSQuantity", "1000");
@@ -487,7 +495,7 @@ void FlatSheetSpecs2Test::nextRestoresTheChoices()
     QCOMPARE(s.at("FSQuantity").text(), quantity);
     QCOMPARE(indicators(s, coatings + switches), on);
     const FlatSheetSpecs2Values& v = choices(job.t);
-    QCOMPARE((QStringList{v.variableSwitch, v.foldingSwitch, v.laminationSwitch}), switchValues);
+    QCOMPARE(switchTexts(v), switchValues);
     QCOMPARE(v.FSCoating, isAbsent(coating) ? QString("None") : std::get<QString>(coating));
     // Restoring calculates nothing.
     QCOMPARE(s.at("FinalQuote").text(), QString());
@@ -508,7 +516,7 @@ void FlatSheetSpecs2Test::restoredChoicesPriceTheNewPaper()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Back on the entry screen the broker picks a stock that costs 0.10 a sheet, then Next.
-    job.t->shared<FlatSheetSpecs1Values>().FSpaperCost = 0.10;
+    job.t->flatJob().entry.FSpaperCost = 0.10;
     s = &job.open();
     QCOMPARE(s->at("FSQuantity").text(), QString("1000"));
     QVERIFY(s->at("glossCoatingBtn").isOn());

@@ -78,7 +78,7 @@ void AdditionalOperationsTest::defaultsOnAnEmptyStore()
     QCOMPARE(s.size(), 18);
     const QStringList storedCosts{".08", ".05", ".08", ".06", ".05", ".04"};
     const double numbers[] = {0.08, 0.05, 0.08, 0.06, 0.05, 0.04};
-    auto& values = t->shared<AdditionalOperationsValues>();
+    auto& values = t->additionalOperations();
     for (int n = 1; n <= 6; ++n) {
         QVERIFY(holdsText(s.get(QStringLiteral("AO%1Name").arg(n)), names[n - 1]));
         QVERIFY(holdsText(s.get(QStringLiteral("AO%1Cost").arg(n)), storedCosts[n - 1]));
@@ -112,8 +112,8 @@ void AdditionalOperationsTest::storedValuesStay()
     QVERIFY(holdsNumber(s.get("AO3Cost"), 0));
     QVERIFY(holdsText(s.get("AO4Setup"), ""));
     QVERIFY(holdsNumber(s.get("AO5Setup"), 0));
-    QCOMPARE(t->shared<AdditionalOperationsValues>().AO1N, QString("Aqueous"));
-    QCOMPARE(t->shared<AdditionalOperationsValues>().AO2C, 0.0);
+    QCOMPARE(t->additionalOperations().AO1N, QString("Aqueous"));
+    QCOMPARE(t->additionalOperations().AO2C, 0.0);
     // The missing ones got their defaults.
     QCOMPARE(screen.at("AO6Cost").text(), QString("0.04"));
     QCOMPARE(s.size(), 18);
@@ -145,7 +145,7 @@ void AdditionalOperationsTest::costShownInShortestText()
     AdditionalOperations screen(t.context());
     QCOMPARE(screen.at("AO3Cost").text(), cost);
     QCOMPARE(screen.at("AO3Setup").text(), setup);
-    QCOMPARE(numberQText(t->shared<AdditionalOperationsValues>().AO3C), cost);
+    QCOMPARE(numberQText(t->additionalOperations().AO3C), cost);
 }
 
 void AdditionalOperationsTest::saveStoresNumbersAndUploads()
@@ -171,7 +171,7 @@ void AdditionalOperationsTest::saveStoresNumbersAndUploads()
         QVERIFY(holdsText(s.get(QStringLiteral("AO%1Name").arg(n)), names[n - 1]));
     QCOMPARE(s.size(), 18);
 
-    auto& values = t->shared<AdditionalOperationsValues>();
+    auto& values = t->additionalOperations();
     QCOMPARE(values.AO1C, 1.5);
     QCOMPARE(values.AO2C, 0.0);
     QCOMPARE(values.AO4N, QString("Variable Data"));
@@ -218,7 +218,7 @@ void AdditionalOperationsTest::sameFiguresAfterSaveAndAfterInstall()
     QVERIFY(holdsText(operations(t).get("AO3Cost"), "0.08"));
     AdditionalOperations screen(t.context());
     QCOMPARE(shown(screen), expected);
-    QCOMPARE(t->shared<AdditionalOperationsValues>().AO3C, 0.08);
+    QCOMPARE(t->additionalOperations().AO3C, 0.08);
 }
 
 void AdditionalOperationsTest::textThatIsNoNumberIsRefused_data()
@@ -251,7 +251,7 @@ void AdditionalOperationsTest::textThatIsNoNumberIsRefused()
     // Nothing stored (the texts stay texts), nothing refreshed, nothing uploaded.
     QVERIFY(holdsText(operations(t).get(field), before));
     QVERIFY(holdsText(operations(t).get("AO1Cost"), ".08"));
-    QCOMPARE(t->shared<AdditionalOperationsValues>().AO1C, 0.08);
+    QCOMPARE(t->additionalOperations().AO1C, 0.08);
     QCOMPARE(t.transport.count(), std::size_t(0));
 
     QVERIFY(screen.typeText(field, "2"));
@@ -299,7 +299,7 @@ void AdditionalOperationsTest::backDiscardsEdits()
         QVERIFY(!screen->at(name).isFocused());
     QVERIFY(!screen->tap("AOSave"));
     QVERIFY(holdsText(operations(t).get("AO5Cost"), ".05"));
-    QCOMPARE(t->shared<AdditionalOperationsValues>().AO5C, 0.05);
+    QCOMPARE(t->additionalOperations().AO5C, 0.05);
     QCOMPARE(t.transport.count(), std::size_t(0));
 
     AdditionalOperations again(t.context());

@@ -19,7 +19,7 @@ Q_DECLARE_METATYPE(brellow::StoredValue)
 namespace {
 
 Store general(TestContext& t) { return t->stores().open("generalsettings"); }
-GeneralSettingsValues& values(TestContext& t) { return t->shared<GeneralSettingsValues>(); }
+GeneralSettingsValues& values(TestContext& t) { return t->generalSettings(); }
 
 // The stored value must be this text, as a text.
 void verifyText(const StoredValue& value, const QString& text)
@@ -78,7 +78,7 @@ void GeneralSettingsTest::defaultsOnAnEmptyStore()
     QCOMPARE(values(t).blackClick, 0.01);
     QCOMPARE(values(t).minJob, 125.0);
     QCOMPARE(values(t).clickSize, QString("No"));
-    QCOMPARE(values(t).trimming, QString("Off"));
+    QCOMPARE(values(t).trimming, false);
     QCOMPARE(t.transport.count(), std::size_t(0));
 
     // Written through: the next start finds them.
@@ -143,7 +143,7 @@ void GeneralSettingsTest::existingValuesAreKept()
     QCOMPARE(v.blackClick, toNumber(general(t).get("blackClick")));
     QCOMPARE(v.minJob, toNumber(general(t).get("minJobCharge")));
     QCOMPARE(v.clickSize, toText(general(t).get("clickSize")));
-    QCOMPARE(v.trimming, QString("Off"));
+    QCOMPARE(v.trimming, false);
 }
 
 void GeneralSettingsTest::markUpIsCopied_data()

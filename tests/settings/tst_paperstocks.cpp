@@ -196,12 +196,12 @@ void PaperStocks::defaultCatalogueOnAnEmptyStore()
 {
     TestContext t;
     PaperStocks1 s(t.context());
-    QCOMPARE(t->paperArray, sortedDefaults);
+    QCOMPARE(t->paperCatalogue().names(), sortedDefaults);
     QCOMPARE(s.rows(), sortedDefaults);
     QCOMPARE(s.rowDetails().size(), 9);
     QCOMPARE(s.rowDetails().first(), QString("12 \u00D7 18 in \u00B7 $0.00"));
     QCOMPARE(s.selectedRow(), -1);
-    QCOMPARE(t->paperArray.value(2), QString("50# Offset 12x18"));
+    QCOMPARE(t->paperCatalogue().names().value(2), QString("50# Offset 12x18"));
 
     Store store = paperStore(t);
     QCOMPARE(store.get("paperArray"), StoredValue(sortedDefaults));  // a list value, not a text
@@ -243,9 +243,9 @@ void PaperStocks::construction()
         store.set("paperArray", storedList);
     if (firstRunDone)
         store.set("firstRunNewPaper", QString("No"));
-    t->paperArray = {"left by an earlier screen"};
+    t->paperCatalogue().setNames({"left by an earlier screen"});
     PaperStocks1 s(t.context());
-    QCOMPARE(t->paperArray, listed);
+    QCOMPARE(t->paperCatalogue().names(), listed);
     QCOMPARE(s.rows(), listed);
     if (firstRunDone) {
         QCOMPARE(store.get("paperArray"), storedList);  // opening the screen stores nothing
@@ -286,7 +286,7 @@ void PaperStocks::addNewStock()
 
         QStringList expected = sortedDefaults;
         expected.insert(2, "13# Bond 13x19");  // "13" sorts after "100" and before "50"
-        QCOMPARE(t->paperArray, expected);
+        QCOMPARE(t->paperCatalogue().names(), expected);
         QCOMPARE(s.rows(), expected);
         QCOMPARE(s.rowDetails().at(2), QString("13 \u00D7 19 in \u00B7 $0.12"));
         QCOMPARE(record(t, "13# Bond 13x19"), (QStringList{"13# Bond 13x19", "13", "19", "0.12"}));
@@ -316,7 +316,7 @@ void PaperStocks::addListedNameListsItTwice()
     s.stockPopup()->tap("saveBtn");
     settle();
     QVERIFY(!s.stockPopup());
-    QCOMPARE(t->paperArray, (QStringList{"Bond", "Gloss", "Gloss"}));
+    QCOMPARE(t->paperCatalogue().names(), (QStringList{"Bond", "Gloss", "Gloss"}));
     QCOMPARE(paperStore(t).get("paperArray"), StoredValue(QStringList{"Bond", "Gloss", "Gloss"}));
     QCOMPARE(record(t, "Gloss"), (QStringList{"Gloss", "12", "18", "0.05"}));
     QCOMPARE(s.rowDetails().at(1), s.rowDetails().at(2));  // both rows show the one record
@@ -328,17 +328,20 @@ void PaperStocks::deleteThenAddRestoresTheRecord()
     TestContext t;
     seedCatalogue(t, {"Bond", "Gloss"});
     PaperStocks1 s(t.context());
+    QSignalSpy changed(&t->paperCatalogue(), &PaperCatalogue::namesChanged);
     touchRow(t, s, 1, 1500);
     s.deleteConfirmation()->tap("yesBtn");
     settle();
-    QCOMPARE(t->paperArray, QStringList{"Bond"});
+    QCOMPARE(t->paperCatalogue().names(), QStringList{"Bond"});
+    QCOMPARE(changed.count(), 1);
     t.transport.clear();
 
     s.tap("paperAddBtn");
     fill(*s.stockPopup(), "Gloss", "1", "2", "3");
     s.stockPopup()->tap("saveBtn");
     settle();
-    QCOMPARE(t->paperArray, (QStringList{"Bond", "Gloss"}));
+    QCOMPARE(t->paperCatalogue().names(), (QStringList{"Bond", "Gloss"}));
+    QCOMPARE(changed.count(), 2);
     QCOMPARE(record(t, "Gloss"), (QStringList{"Gloss", "12", "18", "0.05"}));
     QCOMPARE(t.transport.count(), std::size_t(0));
 }
@@ -358,8 +361,8 @@ void PaperStocks::editRenameKeepsTheOldRecord()
     settle();
     QVERIFY(!s.stockPopup());
 
-    QCOMPARE(t->paperArray, (QStringList{"Aqueous Gloss", "Bond", "Matte"}));
-    QCOMPARE(s.rows(), t->paperArray);
+    QCOMPARE(t->paperCatalogue().names(), (QStringList{"Aqueous Gloss", "Bond", "Matte"}));
+    QCOMPARE(s.rows(), t->paperCatalogue().names());
     QCOMPARE(record(t, "Aqueous Gloss"), (QStringList{"Aqueous Gloss", "12.5", "19", "0.07"}));
     QCOMPARE(record(t, "Gloss"), (QStringList{"Gloss", "12", "18", "0.05"}));
     const QList<QByteArray> files = uploadedFiles(t);
@@ -396,7 +399,7 @@ void PaperStocks::editShowsTheRecord()
     p->tap("saveBtn");
     settle();
     QCOMPARE(record(t, "Split"), (QStringList{"Split", "11", "17", "0"}));
-    QCOMPARE(t->paperArray, (QStringList{"Bond", "Gloss", "Split"}));
+    QCOMPARE(t->paperCatalogue().names(), (QStringList{"Bond", "Gloss", "Split"}));
 }
 
 void PaperStocks::deleteKeepsTheRecord()
@@ -415,8 +418,8 @@ void PaperStocks::deleteKeepsTheRecord()
     QVERIFY(!s.deleteConfirmation());
     QVERIFY(s.popups().empty());
     QCOMPARE(s.selectedRow(), -1);
-    QCOMPARE(t->paperArray, (QStringList{"Bond", "Matte"}));
-    QCOMPARE(s.rows(), t->paperArray);
+    QCOMPARE(t->paperCatalogue().names(), (QStringList{"Bond", "Matte"}));
+    QCOMPARE(s.rows(), t->paperCatalogue().names());
     QCOMPARE(paperStore(t).get("paperArray"), StoredValue(QStringList{"Bond", "Matte"}));
     QCOMPARE(record(t, "Gloss"), (QStringList{"Gloss", "12", "18", "0.05"}));
     const QList<QByteArray> files = uploadedFiles(t);
@@ -434,7 +437,7 @@ void PaperStocks::deleteAnsweredNo()
     s.deleteConfirmation()->tap("noBtn");
     settle();
     QVERIFY(s.popups().empty());
-    QCOMPARE(t->paperArray, (QStringList{"Bond", "Gloss"}));
+    QCOMPARE(t->paperCatalogue().names(), (QStringList{"Bond", "Gloss"}));
     QCOMPARE(t.transport.count(), std::size_t(0));
     // The list answers again afterwards.
     touchRow(t, s, 1, 10);
@@ -533,7 +536,7 @@ void PaperStocks::refusedSaves()
     QCOMPARE(s.stockPopup(), p);  // stays open for a correction
     QCOMPARE(p->at("saveMessage").text(), message);
     QVERIFY(p->at("saveMessage").isVisible() && p->at("saveMessage").opacity() > 0);
-    QCOMPARE(t->paperArray, QStringList{"Bond"});
+    QCOMPARE(t->paperCatalogue().names(), QStringList{"Bond"});
     QCOMPARE(paperStore(t).get("paperArray"), StoredValue(QStringList{"Bond"}));
     QCOMPARE(record(t, "Bond"), (QStringList{"Bond", "12", "18", "0.05"}));
     QCOMPARE(paperStore(t).size(), 4 + 2);
@@ -592,7 +595,7 @@ void PaperStocks::closeChangesNothing()
         QVERIFY(s.popups().empty());
         QVERIFY(!s.stockPopup());
     }
-    QCOMPARE(t->paperArray, (QStringList{"Bond", "Gloss"}));
+    QCOMPARE(t->paperCatalogue().names(), (QStringList{"Bond", "Gloss"}));
     QVERIFY(!paperStore(t).contains("ChangedName"));
     QCOMPARE(record(t, "Bond"), (QStringList{"Bond", "12", "18", "0.05"}));
     QCOMPARE(t.transport.count(), std::size_t(0));
@@ -605,11 +608,11 @@ void PaperStocks::editAfterTheListChangedUnderIt()
     PaperStocks1 s(t.context());
     touchRow(t, s, 1, 0);  // Gloss
     // A settings install arrives meanwhile with another list.
-    t->paperArray = {"Gloss", "Linen", "Matte"};
+    t->paperCatalogue().setNames({"Gloss", "Linen", "Matte"});
     fill(*s.stockPopup(), "Gloss", "13", "19", "0.05");
     s.stockPopup()->tap("saveBtn");
     settle();
-    QCOMPARE(t->paperArray, (QStringList{"Gloss", "Linen", "Matte"}));  // Linen was not taken out
+    QCOMPARE(t->paperCatalogue().names(), (QStringList{"Gloss", "Linen", "Matte"}));  // Linen was not taken out
     QCOMPARE(record(t, "Gloss"), (QStringList{"Gloss", "13", "19", "0.05"}));
 }
 

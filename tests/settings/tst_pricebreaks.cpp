@@ -69,7 +69,7 @@ void PriceBreaksTest::defaultsOnAnEmptyStore()
     QCOMPARE(table(t).size(), 40);
     QCOMPARE(PriceBreaks::fieldNames().size(), 40);
     QVERIFY(holdsText(options(t).get("advancedPricingSwitch"), "Yes"));
-    QCOMPARE(t->shared<PriceBreaksValues>().advancedPricingSwitch, QString("Yes"));
+    QCOMPARE(t->priceBreaks().advancedPricingSwitch, true);
     // Building the screen writes; it never uploads.
     QCOMPARE(t.transport.count(), std::size_t(0));
 }
@@ -103,17 +103,17 @@ void PriceBreaksTest::switchRewrittenAtEveryBuild()
     TestContext t;
     { PriceBreaks first(t.context()); }
     options(t).set("advancedPricingSwitch", QStringLiteral("No"));
-    t->shared<PriceBreaksValues>().advancedPricingSwitch = "No";
+    t->priceBreaks().advancedPricingSwitch = false;
     { PriceBreaks again(t.context()); }
     QVERIFY(holdsText(options(t).get("advancedPricingSwitch"), "Yes"));
-    QCOMPARE(t->shared<PriceBreaksValues>().advancedPricingSwitch, QString("Yes"));
+    QCOMPARE(t->priceBreaks().advancedPricingSwitch, true);
 
     // Also after the next start, whose install may have left the key out.
     options(t).clear();
     t.reopen();
     PriceBreaks afterStart(t.context());
     QVERIFY(holdsText(options(t).get("advancedPricingSwitch"), "Yes"));
-    QCOMPARE(t->shared<PriceBreaksValues>().advancedPricingSwitch, QString("Yes"));
+    QCOMPARE(t->priceBreaks().advancedPricingSwitch, true);
 }
 
 void PriceBreaksTest::saveWritesTextsAndUploads()

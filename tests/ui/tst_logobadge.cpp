@@ -43,8 +43,8 @@ private slots:
 void LogoBadge::threeBranchesOfCheckLogo()
 {
     TestContext t;
-    t->customLogo = QImage(30, 10, QImage::Format_ARGB32);
-    t->customLogo.fill(Qt::blue);
+    t->customLogo().image = QImage(30, 10, QImage::Format_ARGB32);
+    t->customLogo().image.fill(Qt::blue);
     logoMC badge(t.context());
     // Switch missing: the brand artwork.
     QCOMPARE(badge.artworkOpacity(), 1.0);
@@ -58,7 +58,7 @@ void LogoBadge::threeBranchesOfCheckLogo()
     QCOMPARE(badge.image().pixelColor(0, 0), QColor(Qt::blue));
 
     // The badge copies: a later change of the shared image is not seen until the next check.
-    t->customLogo.fill(Qt::red);
+    t->customLogo().image.fill(Qt::red);
     QCOMPARE(badge.image().pixelColor(0, 0), QColor(Qt::blue));
 
     setSwitch(t, false);
@@ -68,7 +68,7 @@ void LogoBadge::threeBranchesOfCheckLogo()
     QCOMPARE(badge.imageCount(), 0);
 
     // The large badge follows its own image.
-    t->largeLogoImage = QImage(5, 5, QImage::Format_ARGB32);
+    t->customLogo().largeImage = QImage(5, 5, QImage::Format_ARGB32);
     setSwitch(t, true);
     logoMC2 large(t.context());
     QCOMPARE(large.image().size(), QSize(5, 5));
@@ -77,8 +77,8 @@ void LogoBadge::threeBranchesOfCheckLogo()
 void LogoBadge::repeatedChecksKeepOneImage()
 {
     TestContext t;
-    t->customLogo = QImage(147, 84, QImage::Format_ARGB32);
-    t->customLogo.fill(Qt::green);
+    t->customLogo().image = QImage(147, 84, QImage::Format_ARGB32);
+    t->customLogo().image.fill(Qt::green);
     setSwitch(t, true);
     logoMC badge(t.context());
     const qint64 cacheKeyBefore = badge.image().cacheKey();

@@ -26,7 +26,7 @@ struct Picker
 {
     explicit Picker(const QStringList& list = stocks)
     {
-        t->paperArray = list;
+        t->paperCatalogue().setNames(list);
         p = host.openPopup<scroller>(t.context());
     }
 
@@ -147,7 +147,7 @@ void PaperPicker::aNewListReplacesTheSelection()
     scroller* again = picker.host.openPopup<scroller>(picker.t.context());
     QCOMPARE(again->returnData(), std::optional<QString>(stocks[0]));
 
-    picker.t->paperArray.clear();
+    picker.t->paperCatalogue().setNames({});
     picker.host.openPopup<scroller>(picker.t.context());
     QCOMPARE(scrollArea::returnData(picker.t.context()), std::nullopt);
 }
@@ -226,7 +226,7 @@ void PaperPicker::touchPositionsAreWholeUnits()
     picker.p->touchDown(-3.7);
     QCOMPARE(picker.area().origYCord(), -3);
     picker.p->touchMove(-28.9);  // -28: up by 25
-    QCOMPARE(picker.t->shared<PickerValues>().origYCord, -28);
+    QCOMPARE(picker.t->picker().origYCord, -28);
     QCOMPARE(picker.area().row(0)->y(), -25.0);
     picker.p->touchMove(-28.2);  // the same whole unit: nothing
     QCOMPARE(picker.area().row(0)->y(), -25.0);

@@ -90,10 +90,12 @@ void Startup::downloadSlowerThanTheAnimationInstallsLater()
     TestContext t;
     BrellowFennix root(t.context());
     QSignalSpy installed(&root, &BrellowFennix::settingsInstalled);
+    QSignalSpy catalogueChanged(&t->paperCatalogue(), &PaperCatalogue::namesChanged);
     root.start();
     t.clock.advance(pastAnimation);
     QVERIFY(root.startScreen());
     QCOMPARE(installed.count(), 0);
+    const int changesBefore = int(catalogueChanged.count());
 
     t.transport.complete(0, shopFile);
     QVERIFY(t.storage.exists(settingsFileName));  // written at once, read back a second later
@@ -103,7 +105,8 @@ void Startup::downloadSlowerThanTheAnimationInstallsLater()
     QCOMPARE(installed.count(), 1);
     QVERIFY(!t.storage.exists(settingsFileName));
     QCOMPARE(toText(t->stores().open("advancedPricing").get("FSSetup1")), QStringLiteral("60"));
-    QCOMPARE(t->paperArray, (QStringList{"B Stock", "A Stock"}));
+    QCOMPARE(t->paperCatalogue().names(), (QStringList{"B Stock", "A Stock"}));
+    QCOMPARE(catalogueChanged.count(), changesBefore + 1);  // whoever shows the list hears of it
     QCOMPARE(t->screens().top(), static_cast<Screen*>(root.startScreen()));  // nothing visible happened
 }
 
@@ -215,7 +218,7 @@ void Startup::customLogoPreloadAndRecheck()
 
     BrellowFennix root(t.context());
     root.start();
-    QCOMPARE(t->customLogo.size(), QSize(20, 10));  // loaded whatever the switch says
+    QCOMPARE(t->customLogo().image.size(), QSize(20, 10));  // loaded whatever the switch says
     t.clock.advance(pastAnimation);
     logoMC& badge = root.startScreen()->ssLogo();
     QCOMPARE(badge.artworkOpacity(), 1.0);

@@ -345,8 +345,8 @@ void SettingsMenu::buttonsOpenTheirScreens()
     QFETCH(bool, removedBeforeCheck);
     TestContext t;
     emailSettings(t).set("admin", QString("true"));
-    t->customLogo = QImage(40, 20, QImage::Format_ARGB32);
-    t->customLogo.fill(Qt::darkGreen);
+    t->customLogo().image = QImage(40, 20, QImage::Format_ARGB32);
+    t->customLogo().image.fill(Qt::darkGreen);
     Settings& menu = *t->screens().open<Settings>(t.context());
     QVERIFY(!menu.badge()->holderShown());
 

@@ -132,8 +132,8 @@ void StartScreenTest::settingsMenuOpensOnTopAndItsBackRechecksTheBadge()
     QCOMPARE(t->screens().screens().front(), start);
 
     // A logo switched on while the menu was open shows on the start screen once it closes.
-    t->customLogo = QImage(40, 40, QImage::Format_RGB32);
-    t->customLogo.fill(Qt::red);
+    t->customLogo().image = QImage(40, 40, QImage::Format_RGB32);
+    t->customLogo().image.fill(Qt::red);
     t->stores().open("EmailSettings").set("customLogoSwitch", QStringLiteral("true"));
     QCOMPARE(start->ssLogo().artworkOpacity(), 1.0);
 

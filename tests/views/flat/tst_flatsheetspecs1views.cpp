@@ -104,8 +104,8 @@ void FlatSheetEntryViews::entryScreen()
 
     stage.click("FSNext1");
     QVERIFY(s.quoteScreen());
-    QCOMPARE(t->shared<FlatSheetSpecs1Values>().zeroBleed, QString("Yes"));
-    QCOMPARE(t->shared<FlatSheetSpecs1Values>().flatW, 3.5);
+    QCOMPARE(t->flatJob().entry.zeroBleed, true);
+    QCOMPARE(t->flatJob().entry.flatW, 3.5);
     s.quoteScreen()->tap("FSBack2");
     stage.settle();
 
@@ -147,7 +147,7 @@ void FlatSheetEntryViews::pickerOverTheEntry()
     QVERIFY(s.picker() == nullptr);
     QVERIFY(!stage.element("doneBtn"));
     QCOMPARE(s.at("paperStockName").text(), QString("100# Gloss Enamel 12x18"));
-    QCOMPARE(t->shared<FlatSheetSpecs1Values>().FSpaperName, QString("100# Gloss Enamel 12x18"));
+    QCOMPARE(t->flatJob().entry.FSpaperName, QString("100# Gloss Enamel 12x18"));
     stage.shot("flatsheetspecs1-picked.png");
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }
@@ -155,7 +155,7 @@ void FlatSheetEntryViews::pickerOverTheEntry()
 void FlatSheetEntryViews::shortCatalogue()
 {
     TestContext t;
-    t->paperArray = {"Only Stock"};
+    t->paperCatalogue().setNames({"Only Stock"});
     FlatSheetSpecs1& s = *t->screens().open<FlatSheetSpecs1>(t.context());
     Stage stage(s);
     QVERIFY(QTest::qWaitForWindowExposed(&stage.view));

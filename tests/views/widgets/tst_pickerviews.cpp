@@ -28,7 +28,7 @@ struct Opener
 {
     explicit Opener(const QStringList& list)
     {
-        t->paperArray = list;
+        t->paperCatalogue().setNames(list);
         picker = host.openPopup<scroller>(t.context());
     }
 
