@@ -82,7 +82,9 @@ std::optional<SettingsDocument> parseSettingsFile(const QByteArray& bytes)
             return std::nullopt;
         case QXmlStreamReader::StartElement:
             ++depth;
-            if (depth == 2) {
+            if (depth == 1) {
+                document.root = xml.name().toString();
+            } else if (depth == 2) {
                 document.sections.append({xml.name().toString(), {}});
             } else if (depth == 3) {
                 // Reads up to and including the child's end tag.
@@ -103,6 +105,16 @@ std::optional<SettingsDocument> parseSettingsFile(const QByteArray& bytes)
     if (xml.hasError())
         return std::nullopt;
     return document;
+}
+
+bool holdsSettings(const SettingsDocument& document)
+{
+    if (document.root != u"settings")
+        return false;
+    for (const Carried& carried : writtenSections)
+        if (document.section(q(carried.section)))
+            return true;
+    return false;
 }
 
 std::optional<QStringList> installSettings(const SettingsDocument& document, Stores& stores)

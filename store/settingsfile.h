@@ -21,6 +21,7 @@ inline constexpr qsizetype maxSettingsFileBytes = 4 * 1024 * 1024;
 // reader pairs them by position.
 struct SettingsDocument
 {
+    QString root;  // the root element's name; empty for an empty document
     struct Section
     {
         QString name;
@@ -37,6 +38,11 @@ struct SettingsDocument
 // are an empty document. The root's name is not examined, as the section children's are not: a
 // document with another root simply has none of the five sections.
 std::optional<SettingsDocument> parseSettingsFile(const QByteArray& bytes);
+
+// Whether the document is a settings file at all: its root is `settings` and it holds at least one
+// of the five sections. An error page, another document or an empty root is not, and installing
+// it would clear the shop's prices on the device.
+bool holdsSettings(const SettingsDocument& document);
 
 // Clears the five carried stores and fills them from the document's sections, as texts, in one
 // transaction: a process ended half way leaves the previous stores whole. The paper list

@@ -98,13 +98,14 @@ void BrellowFennix::install()
     m_installFallback.stop();
     const QByteArray text = std::exchange(m_readBack, {});
 
-    // An empty reply would parse as a document without sections and clear the shop's prices
-    // on this device; like a file that does not parse, it installs nothing and stays on disk.
-    if (text.trimmed().isEmpty())
-        return;
+    // Only a settings file installs: an empty reply, an error page answered with success, or a
+    // document without the file's sections would clear the shop's prices on this device. Such a
+    // reply is a failed download; the file stays on disk for the next start to overwrite.
     const auto document = parseSettingsFile(text);
-    if (!document)
+    if (!document || !holdsSettings(*document)) {
+        settingsFailed();
         return;
+    }
     m_context.storage().remove(settingsFileName);
     if (auto paper = installSettings(*document, m_context.stores()))
         m_context.paperCatalogue().setNames(*paper);

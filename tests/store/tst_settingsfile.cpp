@@ -65,6 +65,8 @@ private slots:
     void install_data();
     void install();
     void installReturnsThePaperList();
+    void onlyASettingsFileHoldsSettings_data();
+    void onlyASettingsFileHoldsSettings();
     void roundTrip_data();
     void roundTrip();
     void writerLayout();
@@ -118,6 +120,32 @@ void SettingsFile::install_data()
     QTest::newRow("not closed") << QByteArray("<settings><paper><a>k</a>") << previousContent;
     QTest::newRow("not XML") << QByteArray("<html>Server error<br></html>") << previousContent;
     QTest::newRow("only white space") << QByteArray(" \n") << previousContent;
+}
+
+void SettingsFile::onlyASettingsFileHoldsSettings_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("one section") << QByteArray("<settings><paper/></settings>") << true;
+    QTest::newRow("every section") << QByteArray("<settings><priceBreaks/><advancedPricing/><bookletsettings/>"
+                                                 "<additionaloperations/><paper/></settings>")
+                                   << true;
+    QTest::newRow("a known section among others") << QByteArray("<settings><x/><bookletsettings/></settings>") << true;
+    QTest::newRow("empty document") << QByteArray() << false;
+    QTest::newRow("no sections") << QByteArray("<settings/>") << false;
+    QTest::newRow("unknown sections") << QByteArray("<settings><prices/></settings>") << false;
+    QTest::newRow("section names are case-sensitive") << QByteArray("<settings><Paper/></settings>") << false;
+    QTest::newRow("another root") << QByteArray("<html><paper/></html>") << false;
+    QTest::newRow("a section as the root") << QByteArray("<paper><a>k</a><b>v</b></paper>") << false;
+}
+
+void SettingsFile::onlyASettingsFileHoldsSettings()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, holds);
+    const auto doc = parseSettingsFile(file);
+    QVERIFY(doc);
+    QCOMPARE(holdsSettings(*doc), holds);
 }
 
 void SettingsFile::install()

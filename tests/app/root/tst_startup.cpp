@@ -51,8 +51,8 @@ private slots:
     void firstStartPrimesAndHandsOverAtTheLastFrame();
     void downloadSlowerThanTheAnimationInstallsLater();
     void installRunsOnceAfterTheDelay();
-    void unreadableRepliesInstallNothing_data();
-    void unreadableRepliesInstallNothing();
+    void unreadableRepliesAreAFailedDownload_data();
+    void unreadableRepliesAreAFailedDownload();
     void failureShowsThePanelThenAsksToExit();
     void tryAgainAfterEachFailure();
     void customLogoPreloadAndRecheck();
@@ -127,7 +127,7 @@ void Startup::installRunsOnceAfterTheDelay()
     QCOMPARE(toText(t->stores().open("advancedPricing").get("FSSetup1")), QStringLiteral("61"));
 }
 
-void Startup::unreadableRepliesInstallNothing_data()
+void Startup::unreadableRepliesAreAFailedDownload_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::newRow("empty") << QByteArray();
@@ -135,9 +135,13 @@ void Startup::unreadableRepliesInstallNothing_data()
     QTest::newRow("malformed") << QByteArray("<settings><paper>");
     QTest::newRow("error page") << QByteArray("Service Unavailable");
     QTest::newRow("with a DTD") << QByteArray("<!DOCTYPE settings [<!ENTITY a 'b'>]><settings/>");
+    QTest::newRow("no sections") << QByteArray("<settings/>");
+    QTest::newRow("unknown sections only") << QByteArray("<settings><prices><a>x</a></prices></settings>");
+    QTest::newRow("another root") << QByteArray("<config><paper><a>paperArray</a><b>X</b></paper></config>");
+    QTest::newRow("HTML error page") << QByteArray("<html><body><h1>500 Internal Server Error</h1></body></html>");
 }
 
-void Startup::unreadableRepliesInstallNothing()
+void Startup::unreadableRepliesAreAFailedDownload()
 {
     QFETCH(QByteArray, reply);
     TestContext t;
@@ -148,12 +152,17 @@ void Startup::unreadableRepliesInstallNothing()
     QSignalSpy installed(&root, &BrellowFennix::settingsInstalled);
     root.start();
     t.transport.complete(0, reply);
-    t.clock.advance(pastAnimation + 3000);
+    t.clock.advance(1000);  // read back, and installed if it were a settings file
     QCOMPARE(installed.count(), 0);
+    // As for a download that failed: the error panel, then the request to end the app.
+    QVERIFY(panelNamed(t, "errorMC2"));
+    QCOMPARE(t.exit.requests, 0);
+    t.clock.advance(5000);
+    QCOMPARE(t.exit.requests, 1);
+    QVERIFY(root.startScreen());  // the hand-over does not wait for the download
     QCOMPARE(toText(t->stores().open("advancedPricing").get("FSSetup1")), QStringLiteral("45"));
     QCOMPARE(t->stores().open("paperpage1").get("paperArray"), StoredValue(QStringList{"Kept"}));
     QVERIFY(t.storage.exists(settingsFileName));  // left for the next start to overwrite
-    QVERIFY(root.startScreen());                    // the start screen comes as usual
 }
 
 void Startup::failureShowsThePanelThenAsksToExit()
