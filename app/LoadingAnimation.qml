@@ -1,12 +1,14 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
+import Brellow.App
 
 // The loading animation, drawn from the clip's frame (1 to 90): pieces are laid out one by one
 // on a press sheet, then the price appears. At the last frame the start screen takes over.
 Rectangle {
     id: page
-    required property var screen
-    readonly property var clip: screen.control("loadingClip")
+    required property LoadingAnimation screen
+    readonly property Control clip: screen.control("loadingClip")
     readonly property int frame: clip ? clip.frame : 1
     readonly property int pieces: 18
     color: Theme.backdrop

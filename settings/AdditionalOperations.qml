@@ -1,11 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
+import Brellow.Settings
 
 // The additional operations: one row per operation, its fixed name, its cost per unit and its
 // set-up amount.
 Rectangle {
     id: page
-    required property var screen
+    required property AdditionalOperations screen
     width: 1024
     height: 768
     color: Theme.backdrop
@@ -41,30 +43,11 @@ Rectangle {
     }
 
     // Title bar with the logo slot.
-    Rectangle {
-        width: parent.width
-        height: 96
-        color: "#1f1f1f"
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 3; color: Theme.accent }
-    }
-    ControlItem {
-        control: page.screen.control("BRlogo")
-        x: control.x; y: control.y; width: control.width; height: control.height
-        LogoBadgeView { anchors.fill: parent; badge: page.screen.badge }
-    }
-    ImageItem {
-        x: 18; y: 3; width: 147; height: 84
-        visible: page.screen.logoSlot.filled
-        image: page.screen.logoSlot.image
-    }
-    Text {
-        x: 196
-        height: 93
-        verticalAlignment: Text.AlignVCenter
-        text: "Additional Operations"
-        color: Theme.paper
-        font.pixelSize: Theme.titleSize
-        font.bold: true
+    TitleBar {
+        badgeControl: page.screen.control("BRlogo")
+        badge: page.screen.badge
+        logoSlot: page.screen.logoSlot
+        title: "Additional Operations"
     }
 
     Rectangle {
@@ -74,8 +57,8 @@ Rectangle {
         width: 20 + page.nameWidth + 2 * page.columnWidth + 20
         height: 56 + 6 * page.rowHeight + 16
         radius: 10
-        color: "#333232"
-        border.color: "#444343"
+        color: Theme.tablePlate
+        border.color: Theme.tableBorder
 
         Row {
             x: 20; y: 10
@@ -96,13 +79,14 @@ Rectangle {
                     { title: "Set-up", detail: "added once" }
                 ]
                 Column {
+                    id: heading
                     required property var modelData
                     width: page.columnWidth
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        text: modelData.title
+                        text: heading.modelData.title
                         color: Theme.paper
                         font.pixelSize: Theme.smallSize + 2
                         font.bold: true
@@ -110,7 +94,7 @@ Rectangle {
                     Text {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        text: modelData.detail
+                        text: heading.modelData.detail
                         color: Theme.muted
                         font.pixelSize: Theme.smallSize - 1
                     }
@@ -131,10 +115,11 @@ Rectangle {
                 Rectangle {
                     anchors.fill: parent
                     radius: 6
-                    color: operation.index % 2 === 0 ? "#3b3a3a" : "transparent"
+                    color: operation.index % 2 === 0 ? Theme.darkPlate : "transparent"
                 }
                 // The name labels the row; it is not edited here.
                 ControlItem {
+                    id: operationName
                     control: page.screen.control("AO" + operation.number)
                     width: page.nameWidth
                     height: parent.height
@@ -143,7 +128,7 @@ Rectangle {
                         leftPadding: 12
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight
-                        text: parent.control.text
+                        text: operationName.control.text
                         color: Theme.panel
                         font.pixelSize: Theme.bodySize
                         font.bold: true
@@ -168,6 +153,7 @@ Rectangle {
         label: "Back"
     }
     ControlItem {
+        id: saveMessage
         control: page.screen.control("saveMessage")
         x: 200; y: 700
         width: 620; height: 56
@@ -176,8 +162,8 @@ Rectangle {
             horizontalAlignment: Text.AlignRight
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap
-            text: parent.control.text
-            color: "#ffb199"
+            text: saveMessage.control.text
+            color: Theme.errorOnDark
             font.pixelSize: Theme.smallSize + 1
             font.bold: true
         }

@@ -1,43 +1,27 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
+import Brellow.Settings
 
 // The paper stock catalogue: the stocks as a scrolling list of rows (name, sheet size and cost),
 // the add button in the title bar, Back at the foot. A row forwards its press to the screen with
 // its index, then its release and click; the screen tells a tap from a long press.
 Rectangle {
     id: page
-    required property var screen
-    readonly property var listControl: screen.control("paperStocks")
+    required property PaperStocks1 screen
+    readonly property Control listControl: screen.control("paperStocks")
     readonly property int rowHeight: 56
     width: 1024
     height: 768
     color: Theme.backdrop
 
     // Title bar with the logo badge (or the custom logo in its slot) and the add button.
-    Rectangle {
-        width: parent.width
-        height: 96
-        color: "#1f1f1f"
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 3; color: Theme.accent }
-    }
-    ControlItem {
-        control: page.screen.control("BRlogo")
-        x: control.x; y: control.y; width: control.width; height: control.height
-        LogoBadgeView { anchors.fill: parent; badge: page.screen.badge }
-    }
-    ImageItem {
-        x: 18; y: 3; width: 147; height: 84
-        visible: page.screen.logoSlot.filled
-        image: page.screen.logoSlot.image
-    }
-    Text {
-        x: 212
-        height: 93
-        verticalAlignment: Text.AlignVCenter
-        text: "Paper Stocks"
-        color: Theme.paper
-        font.pixelSize: Theme.titleSize
-        font.bold: true
+    TitleBar {
+        badgeControl: page.screen.control("BRlogo")
+        badge: page.screen.badge
+        logoSlot: page.screen.logoSlot
+        title: "Paper Stocks"
+        titleX: 212
     }
     ButtonItem {
         control: page.screen.control("paperAddBtn")
@@ -98,8 +82,8 @@ Rectangle {
                     id: row
                     required property int index
                     required property string modelData
-                    readonly property bool selected: index === page.screen.selectedRow
-                    objectName: "paperStockRow" + index
+                    readonly property bool selected: row.index === page.screen.selectedRow
+                    objectName: "paperStockRow" + row.index
                     width: list.width
                     height: page.rowHeight
 
@@ -107,7 +91,7 @@ Rectangle {
                         anchors.fill: parent
                         anchors.margins: 2
                         radius: 8
-                        color: row.selected ? Qt.rgba(0.878, 0.349, 0.165, 0.16)
+                        color: row.selected ? Theme.rowSelected
                                             : touch.pressed ? Qt.darker(Theme.paper, 1.06) : "transparent"
                     }
                     Rectangle {

@@ -1,11 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
+import Brellow.Settings
 
 // The price breaks: two tables, flat sheets above booklets, one row per range of press sheets and
 // one column per value, so the administrator reads a range across and compares ranges down.
 Rectangle {
     id: page
-    required property var screen
+    required property PriceBreaks screen
     width: 1024
     height: 768
     color: Theme.backdrop
@@ -33,8 +35,8 @@ Rectangle {
         width: 976
         height: 38 + 46 + 4 * page.rowHeight + 8
         radius: 10
-        color: "#333232"
-        border.color: "#444343"
+        color: Theme.tablePlate
+        border.color: Theme.tableBorder
 
         Text {
             x: 18; y: 6
@@ -66,13 +68,14 @@ Rectangle {
             Repeater {
                 model: page.columns
                 Column {
+                    id: heading
                     required property var modelData
                     width: page.columnWidth
                     height: 46
                     Text {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        text: modelData.title
+                        text: heading.modelData.title
                         color: Theme.paper
                         font.pixelSize: Theme.smallSize + 2
                         font.bold: true
@@ -80,7 +83,7 @@ Rectangle {
                     Text {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        text: modelData.detail
+                        text: heading.modelData.detail
                         color: Theme.muted
                         font.pixelSize: Theme.smallSize - 1
                     }
@@ -101,7 +104,7 @@ Rectangle {
                 Rectangle {
                     anchors.fill: parent
                     radius: 6
-                    color: range.index % 2 === 0 ? "#3b3a3a" : "transparent"
+                    color: range.index % 2 === 0 ? Theme.darkPlate : "transparent"
                 }
                 Text {
                     x: 10
@@ -116,11 +119,12 @@ Rectangle {
                 Repeater {
                     model: page.columns
                     FieldItem {
+                        id: cell
                         required property var modelData
                         required property int index
-                        control: page.screen.control(table.prefix + modelData.kind + range.number)
+                        control: page.screen.control(table.prefix + cell.modelData.kind + range.number)
                         keyboard: Qt.ImhFormattedNumbersOnly
-                        x: page.labelWidth + index * page.columnWidth + (page.columnWidth - page.fieldWidth) / 2
+                        x: page.labelWidth + cell.index * page.columnWidth + (page.columnWidth - page.fieldWidth) / 2
                         y: (page.rowHeight - height) / 2
                         width: page.fieldWidth
                         height: Theme.touchTarget
@@ -135,8 +139,9 @@ Rectangle {
             Repeater {
                 model: 9
                 ControlItem {
+                    id: rangeButton
                     required property int index
-                    control: page.screen.control(table.buttonPrefix + (index + 1))
+                    control: page.screen.control(table.buttonPrefix + (rangeButton.index + 1))
                     width: 24
                     height: table.height / 9
                 }
@@ -145,40 +150,21 @@ Rectangle {
     }
 
     // Title bar with the logo slot.
-    Rectangle {
-        width: parent.width
-        height: 96
-        color: "#1f1f1f"
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 3; color: Theme.accent }
-    }
-    ControlItem {
-        control: page.screen.control("BRlogo")
-        x: control.x; y: control.y; width: control.width; height: control.height
-        LogoBadgeView { anchors.fill: parent; badge: page.screen.badge }
-    }
-    ImageItem {
-        x: 18; y: 3; width: 147; height: 84
-        visible: page.screen.logoSlot.filled
-        image: page.screen.logoSlot.image
-    }
-    Text {
-        x: 196
-        height: 93
-        verticalAlignment: Text.AlignVCenter
-        text: "Price Breaks"
-        color: Theme.paper
-        font.pixelSize: Theme.titleSize
-        font.bold: true
-    }
-    Text {
-        anchors.right: parent.right
-        anchors.rightMargin: 24
-        height: 93
-        verticalAlignment: Text.AlignVCenter
-        horizontalAlignment: Text.AlignRight
-        text: "Quantity up-charge by press-sheet count.\nThe first range that holds the count is used."
-        color: Theme.muted
-        font.pixelSize: Theme.smallSize
+    TitleBar {
+        badgeControl: page.screen.control("BRlogo")
+        badge: page.screen.badge
+        logoSlot: page.screen.logoSlot
+        title: "Price Breaks"
+        Text {
+            anchors.right: parent.right
+            anchors.rightMargin: 24
+            height: 93
+            verticalAlignment: Text.AlignVCenter
+            horizontalAlignment: Text.AlignRight
+            text: "Quantity up-charge by press-sheet count.\nThe first range that holds the count is used."
+            color: Theme.muted
+            font.pixelSize: Theme.smallSize
+        }
     }
 
     RangeTable {
@@ -201,6 +187,7 @@ Rectangle {
         label: "Back"
     }
     ControlItem {
+        id: saveMessage
         control: page.screen.control("saveMessage")
         x: 200; y: 700
         width: 620; height: 56
@@ -209,8 +196,8 @@ Rectangle {
             horizontalAlignment: Text.AlignRight
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap
-            text: parent.control.text
-            color: "#ffb199"
+            text: saveMessage.control.text
+            color: Theme.errorOnDark
             font.pixelSize: Theme.smallSize + 1
             font.bold: true
         }

@@ -12,9 +12,11 @@ namespace brellow {
 // fixed name, a cost per unit and a set-up amount. A save stores the costs and set-ups as
 // numbers and uploads the settings file, so every installation prices with them from its next
 // start.
-class AdditionalOperations : public Screen
+class AdditionalOperations : public brellow::Screen
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are made in C++")
     Q_PROPERTY(brellow::logoMC* badge READ badge CONSTANT)
     Q_PROPERTY(brellow::CustomLogoSlot* logoSlot READ logoSlot CONSTANT)
 

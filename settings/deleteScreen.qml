@@ -1,17 +1,19 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
+import Brellow.Settings
 
 // The confirmation after a long press on a stock: a small card over the dimmed catalogue asking
 // whether the stock leaves the list, with No and Yes.
 Item {
     id: confirm
-    required property var screen
+    required property DeleteScreen screen
     width: 1024
     height: 768
 
     Rectangle {
         anchors.fill: parent
-        color: "#000000"
+        color: Theme.scrim
         opacity: 0.6
         MouseArea { anchors.fill: parent }
     }

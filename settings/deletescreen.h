@@ -5,9 +5,11 @@ namespace brellow {
 
 // The confirmation over the catalogue after a long press on a stock: Yes removes the stock from
 // the list, No keeps it. The stock's record stays in the store either way.
-class deleteScreen : public Screen
+class deleteScreen : public brellow::Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(DeleteScreen)
+    QML_UNCREATABLE("Screens are made in C++")
     Q_PROPERTY(QString stockName READ stockName CONSTANT)
 
 public:

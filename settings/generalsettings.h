@@ -12,9 +12,11 @@ namespace brellow {
 // The mark-up is typed into `MarkUpEntry`, the numeric single-line field laid over `MarkUp`; its
 // text is copied into `MarkUp` at every key release, every touch release on the screen and at
 // Save. A save whose mark-up is no number is refused with a message in `saveMessage`.
-class GeneralSettings : public Screen
+class GeneralSettings : public brellow::Screen
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are made in C++")
     Q_PROPERTY(brellow::CustomLogoSlot* logoSlot READ logoSlot CONSTANT)
 
 public:

@@ -1,18 +1,20 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
+import Brellow.Settings
 
 // The stock pop-up: a card over the dimmed catalogue with the stock's name, its sheet size and
 // its cost per sheet, the reason a save was refused, and Close / Save. The backdrop takes every
 // touch so nothing on the list beneath is hit.
 Item {
     id: popup
-    required property var screen
+    required property PaperStockInfo screen
     width: 1024
     height: 768
 
     Rectangle {
         anchors.fill: parent
-        color: "#000000"
+        color: Theme.scrim
         opacity: 0.6
         MouseArea { anchors.fill: parent }
     }
@@ -83,8 +85,8 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: 8
-                color: "#fbe9e7"
-                border.color: "#b3261e"
+                color: Theme.errorFill
+                border.color: Theme.errorText
                 border.width: 1
             }
             Text {
@@ -94,7 +96,7 @@ Item {
                 verticalAlignment: Text.AlignVCenter
                 text: parent.control.text
                 wrapMode: Text.Wrap
-                color: "#b3261e"
+                color: Theme.errorText
                 font.pixelSize: Theme.smallSize + 1
             }
         }

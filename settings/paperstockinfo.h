@@ -7,9 +7,11 @@ namespace brellow {
 // sheet, with Save and Close. It checks what was typed before it hands a save on: a name that
 // would break the catalogue or a size or cost that is no number is refused in `saveMessage`,
 // and nothing reaches the store. What a save does is the catalogue's business.
-class paperStockInfo : public Screen
+class paperStockInfo : public brellow::Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(PaperStockInfo)
+    QML_UNCREATABLE("Screens are made in C++")
     Q_PROPERTY(QString heading READ heading CONSTANT)
 
 public:

@@ -16,9 +16,11 @@ namespace brellow {
 // are never removed: a deleted or renamed stock's record stays in the store and in the settings
 // file, and comes back when its name is added again. Every change that writes a record or
 // shortens the list uploads the settings file.
-class PaperStocks1 : public Screen
+class PaperStocks1 : public brellow::Screen
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are made in C++")
     Q_PROPERTY(QStringList rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(QStringList rowDetails READ rowDetails NOTIFY rowsChanged)
     Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectedRowChanged)

@@ -12,9 +12,11 @@ namespace brellow {
 // Every value is kept as the text the administrator typed; the calculations convert it where
 // they use it. A save uploads the settings file, so every installation prices with it from its
 // next start.
-class PriceBreaks : public Screen
+class PriceBreaks : public brellow::Screen
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are made in C++")
     Q_PROPERTY(brellow::logoMC* badge READ badge CONSTANT)
     Q_PROPERTY(brellow::CustomLogoSlot* logoSlot READ logoSlot CONSTANT)
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
 
@@ -39,6 +40,7 @@ Item {
         Repeater {
             model: 4
             Rectangle {
+                required property int index
                 x: 7 + (index % 2) * 23
                 y: 22 + Math.floor(index / 2) * 23
                 width: 19

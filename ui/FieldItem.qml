@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // A text field bound to its control: shows the control's text (masked where asked), and hands
@@ -5,7 +6,14 @@ import QtQuick
 ControlItem {
     id: field
     property int fontSize: Theme.bodySize
+    property bool bold: false
     property int alignment: TextInput.AlignLeft
+    property color fill: Theme.paper
+    property int radius: 6
+    // Space between the box and the text, at each side.
+    property int margin: 10
+    // The keyboard's enter key; Done (Qt.EnterKeyDone) also puts the keyboard away.
+    property int enterKey: Qt.EnterKeyDefault
     // Which soft keyboard the field asks for (Qt.ImhDigitsOnly, Qt.ImhFormattedNumbersOnly, ...).
     property int keyboard: Qt.ImhNone
     implicitWidth: 200
@@ -13,23 +21,25 @@ ControlItem {
 
     Rectangle {
         anchors.fill: parent
-        radius: 6
-        color: Theme.paper
+        radius: field.radius
+        color: field.fill
         border.color: input.activeFocus ? Theme.accent : Theme.muted
         border.width: input.activeFocus ? 2 : 1
     }
     TextInput {
         id: input
         anchors.fill: parent
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
+        anchors.leftMargin: field.margin
+        anchors.rightMargin: field.margin
         verticalAlignment: TextInput.AlignVCenter
         horizontalAlignment: field.alignment
         font.pixelSize: field.fontSize
+        font.bold: field.bold
         color: Theme.ink
         clip: true
         enabled: field.control ? field.control.takesTouches : false
         inputMethodHints: field.keyboard
+        EnterKey.type: field.enterKey
         echoMode: field.control && field.control.masked ? TextInput.Password : TextInput.Normal
         maximumLength: field.control && field.control.maxChars > 0 ? field.control.maxChars : 32767
         text: field.control ? field.control.text : ""
@@ -38,6 +48,7 @@ ControlItem {
             if (text !== field.control.text)
                 text = field.control.text
         }
+        onAccepted: if (field.enterKey === Qt.EnterKeyDone) focus = false
         Connections {
             target: field.control
             function onFocusedChanged() { if (!field.control.focused) input.focus = false }

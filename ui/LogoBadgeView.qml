@@ -1,10 +1,12 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
 
 // A logo badge in the 147 x 84 slot: the brand artwork, or the badge's custom image in its place.
+// Without a badge it is the brand artwork alone.
 Item {
     id: badgeView
-    required property var badge
+    required property LogoBadge badge
     width: 147
     height: 84
 

@@ -1,11 +1,18 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import Brellow.Ui
+// Qualified: QtQuick has a Screen of its own.
+import Brellow.Ui as Ui
 
 // The artwork of a screen whose own drawing is still to come: its name and its back control.
 Rectangle {
     id: page
-    required property var screen
-    property string backName: screen.controlNames().find(n => n.endsWith("Back")) || ""
+    required property Ui.Screen screen
+    property string backName: {
+        for (const name of page.screen.controlNames())
+            if (name.endsWith("Back"))
+                return name
+        return ""
+    }
     color: Theme.backdrop
 
     LogoBadgeView { x: 18; y: 3; badge: null }

@@ -1,20 +1,24 @@
 #pragma once
 #include <QImage>
 #include <QQuickPaintedItem>
+#include <QVariant>
 
 namespace brellow {
 
-// Draws an image that C++ holds (a logo badge's copy, a slot's file), stretched to the item.
+// Draws an image that C++ holds (a logo badge's copy, a slot's file), stretched to the item. QML
+// hands the image over as a variant (QML has no image type); anything but an image draws nothing.
 class ImageItem : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)
+    Q_PROPERTY(QVariant image READ imageValue WRITE setImageValue NOTIFY imageChanged)
 
 public:
     explicit ImageItem(QQuickItem* parent = nullptr);
     const QImage& image() const { return m_image; }
     void setImage(const QImage& image);
+    QVariant imageValue() const { return m_image; }
+    void setImageValue(const QVariant& image) { setImage(image.value<QImage>()); }
     void paint(QPainter* painter) override;
 
 signals:

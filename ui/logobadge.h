@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 #include <QObject>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 namespace brellow {
@@ -22,10 +23,11 @@ struct CustomLogo
 class logoMC : public QObject
 {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(LogoBadge)
+    QML_UNCREATABLE("Badges belong to their screen")
     Q_PROPERTY(qreal artworkOpacity READ artworkOpacity NOTIFY changed)
     Q_PROPERTY(bool holderShown READ holderShown NOTIFY changed)
-    Q_PROPERTY(QImage image READ image NOTIFY changed)
+    Q_PROPERTY(QVariant image READ imageValue NOTIFY changed)
 
 public:
     explicit logoMC(AppContext& context, QObject* parent = nullptr);
@@ -35,6 +37,7 @@ public:
     qreal artworkOpacity() const { return m_artworkOpacity; }
     bool holderShown() const { return m_holderShown; }
     const QImage& image() const { return m_image; }
+    QVariant imageValue() const { return m_image; }
     // Images the badge holds: 0 or 1.
     int imageCount() const { return m_holderShown && !m_image.isNull() ? 1 : 0; }
 
@@ -57,7 +60,8 @@ private:
 class logoMC2 : public logoMC
 {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(LargeLogoBadge)
+    QML_UNCREATABLE("Badges belong to their screen")
 public:
     explicit logoMC2(AppContext& context, QObject* parent = nullptr) : logoMC(context, true, parent) {}
 };
@@ -70,17 +74,26 @@ class CustomLogoSlot : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Slots belong to their screen")
-    Q_PROPERTY(QImage image READ image NOTIFY changed)
+    Q_PROPERTY(QVariant image READ imageValue NOTIFY changed)
     Q_PROPERTY(bool filled READ filled NOTIFY changed)
+    Q_PROPERTY(qreal x READ x CONSTANT)
+    Q_PROPERTY(qreal y READ y CONSTANT)
+    Q_PROPERTY(qreal width READ width CONSTANT)
+    Q_PROPERTY(qreal height READ height CONSTANT)
 
 public:
     // The slot rectangle, in stage units.
     static constexpr qreal slotX = 18, slotY = 3, slotWidth = 147, slotHeight = 84;
+    qreal x() const { return slotX; }
+    qreal y() const { return slotY; }
+    qreal width() const { return slotWidth; }
+    qreal height() const { return slotHeight; }
 
     explicit CustomLogoSlot(QObject* parent = nullptr) : QObject(parent) {}
     void apply(AppContext& context, Control& badge);
 
     const QImage& image() const { return m_image; }
+    QVariant imageValue() const { return m_image; }
     bool filled() const { return !m_image.isNull(); }
 
 signals:

@@ -19,16 +19,32 @@ Screen::~Screen()
         delete p;
 }
 
-Control* Screen::control(const QString& name) const
+Control* Screen::find(const QString& name) const
 {
     auto it = m_controls.find(name);
     return it == m_controls.end() ? nullptr : it->second;
 }
 
+Control* Screen::known(const QString& name) const
+{
+    Control* c = find(name);
+    if (!c)
+        qWarning("%s has no control %s", qPrintable(m_className), qPrintable(name));
+    return c;
+}
+
+Control* Screen::control(const QString& name) const
+{
+    return known(name);
+}
+
 Control& Screen::at(const QString& name) const
 {
-    Control* c = control(name);
-    Q_ASSERT_X(c, "Screen::at", qPrintable(m_className + u": no control " + name));
+    // A misspelt name in the screen's own code: stop here, in every build, rather than later on
+    // a null control.
+    Control* c = find(name);
+    if (!c)
+        qFatal("%s has no control %s", qPrintable(m_className), qPrintable(name));
     return *c;
 }
 
@@ -57,7 +73,7 @@ void Screen::addControls(const QStringList& names)
 bool Screen::deliver(const QString& name, Event event)
 {
     if (!name.isEmpty()) {
-        Control* c = control(name);
+        Control* c = known(name);
         if (!c || !c->takesTouches())
             return false;
     }
@@ -76,6 +92,8 @@ bool Screen::click(const QString& name) { return deliver(name, Event::Click); }
 
 bool Screen::keyRelease(const QString& name)
 {
+    if (!name.isEmpty() && !known(name))
+        return false;
     QPointer<Screen> self(this);
     const bool onField = deliver(name, Event::KeyRelease);
     const bool onScreen = self && deliver(QString(), Event::KeyRelease);
@@ -84,7 +102,7 @@ bool Screen::keyRelease(const QString& name)
 
 bool Screen::move(const QString& name, QPointF to)
 {
-    Control* c = control(name);
+    Control* c = known(name);
     if (!c || !c->takesTouches())
         return false;
     auto it = m_moveHandlers.find(name);
@@ -97,6 +115,8 @@ bool Screen::move(const QString& name, QPointF to)
 
 bool Screen::tap(const QString& name)
 {
+    if (!name.isEmpty() && !known(name))
+        return false;
     // The screen may be gone after any of the three (a back control removes its screen).
     QPointer<Screen> self(this);
     bool any = press(name);
@@ -109,7 +129,7 @@ bool Screen::tap(const QString& name)
 
 bool Screen::typeText(const QString& name, const QString& text)
 {
-    Control* c = control(name);
+    Control* c = known(name);
     if (!c || !c->takesTouches())
         return false;
     for (const auto& [n, other] : m_controls)
@@ -207,6 +227,14 @@ void Screen::removePopup(Screen* popup)
     emit popupsChanged();
     // Later: the pop-up may be removing itself from one of its own handlers.
     popup->deleteLater();
+}
+
+QVariantList Screen::popupList() const
+{
+    QVariantList list;
+    for (Screen* p : m_popups)
+        list << QVariant::fromValue<QObject*>(p);
+    return list;
 }
 
 QList<QObject*> Screen::popupObjects() const

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QUrl>
+#include <QVariantList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,7 +27,8 @@ class Screen : public QObject
     QML_UNCREATABLE("Screens are made in C++")
     Q_PROPERTY(QString className READ className CONSTANT)
     Q_PROPERTY(QUrl view READ view CONSTANT)
-    Q_PROPERTY(QList<QObject*> popups READ popupObjects NOTIFY popupsChanged)
+    // A variant list: QML tooling knows no QList<QObject*>.
+    Q_PROPERTY(QVariantList popups READ popupList NOTIFY popupsChanged)
 
 public:
     enum class Event { Press, Release, Click, Move, KeyRelease };
@@ -40,13 +42,16 @@ public:
     const QString& className() const { return m_className; }
     const QUrl& view() const { return m_view; }
 
-    // The control of that name, or null when the screen has none.
+    // The control of that name, as the artwork looks it up; null, with a warning, when the screen
+    // has none.
     Q_INVOKABLE brellow::Control* control(const QString& name) const;
-    // The control of that name; it must exist.
+    // The control of that name; the screen's own code names only controls it has, and the run
+    // stops, naming the screen and the control, when it does not.
     Control& at(const QString& name) const;
     Q_INVOKABLE QStringList controlNames() const;
 
-    // Input as a finger delivers it. Each returns whether the event reached a handler.
+    // Input as a finger delivers it. Each returns whether the event reached a handler; an event for
+    // a name the screen has no control of is dropped with a warning.
     bool press(const QString& name);
     bool release(const QString& name);
     bool click(const QString& name);
@@ -95,6 +100,7 @@ public:
     void removePopup(Screen* popup);
     const std::vector<Screen*>& popups() const { return m_popups; }
     QList<QObject*> popupObjects() const;
+    QVariantList popupList() const;
 
 signals:
     void popupsChanged();
@@ -107,6 +113,9 @@ protected:
     void addControls(const QStringList& names);
 
 private:
+    Control* find(const QString& name) const;
+    // The control of that name, or null with a warning.
+    Control* known(const QString& name) const;
     bool deliver(const QString& name, Event event);
 
     AppContext& m_context;

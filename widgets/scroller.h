@@ -11,9 +11,11 @@ namespace brellow {
 // the catalogue list), an arrow to each neighbouring stock, and the done control. The opener
 // slides it in, listens for done() and reads returnData(); the selection is kept after the
 // pop-up is gone (scrollArea::returnData(context)).
-class scroller : public Screen
+class scroller : public brellow::Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Scroller)
+    QML_UNCREATABLE("Screens are made in C++")
     Q_PROPERTY(brellow::scrollArea* area READ area CONSTANT)
     Q_PROPERTY(qreal y READ y WRITE setY NOTIFY yChanged)
     Q_PROPERTY(qreal panelWidth READ panelWidth CONSTANT)

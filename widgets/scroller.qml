@@ -1,5 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
+import Brellow.Widgets
 import Brellow.Widgets
 
 // The paper picker: a sheet at the foot of the stage with the drum of stocks, the highlight band
@@ -8,7 +10,7 @@ import Brellow.Widgets
 // area, which hands the finger's height in stage units to the picker.
 Item {
     id: popup
-    required property var screen
+    required property Scroller screen
     readonly property var area: screen.area
     width: 1024
     height: 768
@@ -19,7 +21,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#000000"
+        color: Theme.scrim
         opacity: 0.45 * popup.shown
         MouseArea { anchors.fill: parent }
     }
@@ -77,7 +79,7 @@ Item {
             width: 640
             height: 448
             radius: 10
-            color: "#f4f3f3"
+            color: Theme.fieldFill
             clip: true
             readonly property real centreY: popup.screen.centreLine - y
 

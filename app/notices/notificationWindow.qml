@@ -1,18 +1,20 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
+import Brellow.App.Notices
 
 // The shop's notice: a card centred over the dimmed stage, its heading and body (simple HTML,
 // <br> breaking lines) and one large Close button. The backdrop takes every touch, so nothing
 // beneath is tapped by accident while the notice is up.
 Item {
     id: notice
-    required property var screen
+    required property NotificationWindow screen
     width: 1024
     height: 768
 
     Rectangle {
         anchors.fill: parent
-        color: "#000000"
+        color: Theme.scrim
         opacity: 0.6
         MouseArea { anchors.fill: parent }
     }

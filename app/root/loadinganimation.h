@@ -8,9 +8,11 @@ namespace brellow {
 
 // The loading animation shown from launch until the start screen takes over: a clip whose
 // frames (`loadingClip`) drive the hand-over, and the try-again button `tryBtn`.
-class LoadingAnimation : public Screen
+class LoadingAnimation : public brellow::Screen
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are made in C++")
 public:
     static constexpr int defaultLastFrame = 90;  // 3 s at 30 frames a second
 

@@ -1,12 +1,14 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
+import Brellow.App.SettingsMenu
 
 // The settings menu: the broker's own settings on the left, the shop's pricing screens on the
 // right (shown in administrator mode only), each button with its label beside it. While the
 // pricing column is hidden the broker's column sits in the middle of the stage.
 Rectangle {
     id: menu
-    required property var screen
+    required property Settings screen
     readonly property bool pricingShown: screen.control("adtlOpsBtn").opacity > 0
     width: 1024
     height: 768
@@ -32,8 +34,9 @@ Rectangle {
             plate: entry.plate
         }
         ControlItem {
+            id: entryLabel
             control: entry.labelName.length > 0 ? menu.screen.control(entry.labelName) : null
-            visible: entry.labelName.length > 0 ? control.visible && control.opacity > 0 : button.visible
+            visible: entryLabel.control ? entryLabel.control.visible && entryLabel.control.opacity > 0 : button.visible
             anchors.left: button.right
             anchors.leftMargin: 18
             anchors.right: parent.right
@@ -53,26 +56,10 @@ Rectangle {
 
     // Title bar with the logo badge in the logo slot; the badge is also where the hidden
     // administrator gesture is tapped.
-    Rectangle {
-        width: parent.width
-        height: 96
-        color: "#1f1f1f"
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 3; color: Theme.accent }
-    }
-    ControlItem {
-        control: menu.screen.control("BRlogo")
-        x: control.x; y: control.y; width: control.width; height: control.height
-        LogoBadgeView { anchors.fill: parent; badge: menu.screen.badge }
-    }
-    Text {
-        x: 196
-        y: 0
-        height: 93
-        verticalAlignment: Text.AlignVCenter
-        text: "Settings"
-        color: Theme.paper
-        font.pixelSize: Theme.titleSize
-        font.bold: true
+    TitleBar {
+        badgeControl: menu.screen.control("BRlogo")
+        badge: menu.screen.badge
+        title: "Settings"
     }
 
     // The broker's column.
@@ -117,7 +104,7 @@ Rectangle {
         y: 120
         width: 1
         height: 440
-        color: "#4a4a4a"
+        color: Theme.darkRule
     }
     Column {
         x: 548

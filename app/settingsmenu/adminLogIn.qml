@@ -1,17 +1,19 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
+import Brellow.App.SettingsMenu
 
 // The administrator dialog: a card over the dimmed menu with the user name, the masked password
 // and two buttons. The backdrop takes every touch so nothing on the menu is hit beneath it.
 Item {
     id: dialog
-    required property var screen
+    required property AdminLogIn screen
     width: 1024
     height: 768
 
     Rectangle {
         anchors.fill: parent
-        color: "#000000"
+        color: Theme.scrim
         opacity: 0.6
         MouseArea { anchors.fill: parent }
     }

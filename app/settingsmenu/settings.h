@@ -13,9 +13,11 @@ class adminLogIn;
 // e-mail. The shop's four pricing screens stay hidden from brokers until administrator mode is
 // unlocked: 20 or more taps on the menu's logo within one 10 s window bring up the administrator
 // dialog, and a login with the build's administrator credentials unlocks them for good.
-class Settings : public Screen
+class Settings : public brellow::Screen
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are made in C++")
     Q_PROPERTY(brellow::logoMC* badge READ badge CONSTANT)
 
 public:

@@ -1,13 +1,15 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
+import Brellow.App.StartScreen
 
 // The walk-through over the start screen. The clip `SSIntro` has 11 frames: the welcome, then
 // each of the five slides playing and then paused on its last frame, then the end. Which buttons
 // are on a frame is the screen's business; this draws the frame it is on.
 Item {
     id: intro
-    required property var screen
-    readonly property var clip: screen.control("SSIntro")
+    required property SSIntro screen
+    readonly property Control clip: screen.control("SSIntro")
     readonly property int frame: clip ? clip.frame : 1
     // The slide a frame belongs to: 1 to 5 on frames 2 to 10, 0 on the welcome and the end.
     readonly property int step: frame >= 2 && frame <= 10 ? Math.floor(frame / 2) : 0
@@ -26,7 +28,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#000000"
+        color: Theme.scrim
         opacity: 0.65
         MouseArea { anchors.fill: parent }
     }
@@ -47,7 +49,7 @@ Item {
                 Rectangle {
                     required property int index
                     width: index + 1 === intro.step ? 48 : 28; height: 8; radius: 4
-                    color: index + 1 <= intro.step ? Theme.accent : "#dddbdb"
+                    color: index + 1 <= intro.step ? Theme.accent : Theme.rule
                 }
             }
             Text {
@@ -145,7 +147,7 @@ Item {
             width: intro.welcomeOnly ? 220 : 170
             height: intro.welcomeOnly ? 64 : 44
             label: intro.welcomeOnly ? "Start quoting" : "Skip the tour"
-            plate: intro.welcomeOnly ? Theme.accent : "#efeeee"
+            plate: intro.welcomeOnly ? Theme.accent : Theme.plateLight
             ink: intro.welcomeOnly ? Theme.paper : Theme.ink
             fontSize: intro.welcomeOnly ? Theme.headingSize : Theme.smallSize + 2
         }

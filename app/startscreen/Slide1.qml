@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
 
@@ -19,7 +20,7 @@ SlideBase {
         Rectangle {
             width: 300; height: 52; radius: 8
             color: Theme.paper
-            border.color: s.frame >= 8 && s.frame < 48 ? Theme.accent : "#c9c7c7"
+            border.color: s.frame >= 8 && s.frame < 48 ? Theme.accent : Theme.outline
             border.width: 2
             Text {
                 x: 16; anchors.verticalCenter: parent.verticalCenter
@@ -39,7 +40,7 @@ SlideBase {
         Rectangle {
             width: 300; height: 156; radius: 8
             color: Theme.paper
-            border.color: "#c9c7c7"; border.width: 2
+            border.color: Theme.outline; border.width: 2
             clip: true
             Rectangle {
                 x: 4; y: 54; width: 292; height: 48; radius: 6
@@ -75,17 +76,17 @@ SlideBase {
             height: 40 + 96 * s.shape
             radius: 6
             color: Theme.paper
-            border.color: "#b9b7b7"; border.width: 1.5
+            border.color: Theme.outlineDrawn; border.width: 1.5
             Rectangle {
                 // The gloss finish of the chosen stock.
                 anchors.fill: parent; radius: 6
                 opacity: s.picked
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: "#00ffffff" }
-                    GradientStop { position: 0.45; color: "#55e0592a" }
-                    GradientStop { position: 0.55; color: "#22e0592a" }
-                    GradientStop { position: 1; color: "#00ffffff" }
+                    GradientStop { position: 0; color: Theme.glossClear }
+                    GradientStop { position: 0.45; color: Theme.glossStrong }
+                    GradientStop { position: 0.55; color: Theme.glossFaint }
+                    GradientStop { position: 1; color: Theme.glossClear }
                 }
             }
             Rectangle {
@@ -122,7 +123,7 @@ SlideBase {
         Rectangle {
             x: piece.x + piece.width - 20; y: piece.y - 20
             width: 44; height: 44; radius: 22
-            color: "#3a9a5b"
+            color: Theme.slideDone
             scale: s.done
             Text { anchors.centerIn: parent; text: "✓"; color: Theme.paper; font.pixelSize: 26; font.bold: true }
         }

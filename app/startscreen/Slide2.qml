@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
 
@@ -27,12 +28,12 @@ SlideBase {
         x: 60; y: 38
         width: 12 * s.unit; height: 18 * s.unit
         color: Theme.paper
-        border.color: "#b9b7b7"; border.width: 1.5
+        border.color: Theme.outlineDrawn; border.width: 1.5
         opacity: s.ease(1, 18)
         // The gripper margin the press needs.
         Rectangle {
             x: 0; y: sheet.height - 0.5 * s.unit; width: sheet.width; height: 0.5 * s.unit
-            color: "#e8e6e6"
+            color: Theme.slideSheet
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -89,8 +90,8 @@ SlideBase {
                         required property int index
                         x: 0; y: 60 - index * 7
                         width: 72; height: 10; radius: 2
-                        color: index % 2 === 0 ? Theme.paper : "#f4d7cb"
-                        border.color: "#b9b7b7"; border.width: 1
+                        color: index % 2 === 0 ? Theme.paper : Theme.slideTint
+                        border.color: Theme.outlineDrawn; border.width: 1
                     }
                 }
             }

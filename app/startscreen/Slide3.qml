@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
 
@@ -21,7 +22,7 @@ SlideBase {
         Rectangle {
             anchors.fill: parent; radius: 8
             color: Theme.paper
-            border.color: option.on > 0.5 ? Theme.accent : "#c9c7c7"; border.width: 2
+            border.color: option.on > 0.5 ? Theme.accent : Theme.outline; border.width: 2
         }
         Rectangle {
             x: 14; anchors.verticalCenter: parent.verticalCenter
@@ -46,7 +47,7 @@ SlideBase {
         Rectangle {
             width: 300; height: 52; radius: 8
             color: Theme.paper
-            border.color: s.frame >= 8 && s.frame < 80 ? Theme.accent : "#c9c7c7"; border.width: 2
+            border.color: s.frame >= 8 && s.frame < 80 ? Theme.accent : Theme.outline; border.width: 2
             Text {
                 x: 16; anchors.verticalCenter: parent.verticalCenter
                 text: s.typed("1000", 8, 40)
@@ -69,14 +70,14 @@ SlideBase {
                 required property int index
                 x: 50 + (index % 3) - 1; y: 170 - index * 5
                 width: 240; height: 136; radius: 6
-                color: "#f7f6f6"; border.color: "#c4c2c2"; border.width: 1
+                color: Theme.slidePile; border.color: Theme.outlineSoft; border.width: 1
             }
         }
         Rectangle {
             id: top
             x: 50; y: 170 - 14 * 5 * s.pile
             width: 240; height: 136; radius: 6
-            color: Theme.paper; border.color: "#b9b7b7"; border.width: 1.5
+            color: Theme.paper; border.color: Theme.outlineDrawn; border.width: 1.5
             clip: true
             Rectangle { x: 16; y: 16; width: 34; height: 34; radius: 17; color: Theme.accent }
             Column {
@@ -98,18 +99,18 @@ SlideBase {
                 visible: s.sweep > 0 && s.sweep < 1
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: "#00ffffff" }
-                    GradientStop { position: 0.5; color: "#aaffffff" }
-                    GradientStop { position: 1; color: "#00ffffff" }
+                    GradientStop { position: 0; color: Theme.glossClear }
+                    GradientStop { position: 0.5; color: Theme.glossShine }
+                    GradientStop { position: 1; color: Theme.glossClear }
                 }
             }
             Rectangle {
                 anchors.fill: parent
                 opacity: s.gloss * 0.5
                 gradient: Gradient {
-                    GradientStop { position: 0; color: "#33e0592a" }
-                    GradientStop { position: 0.5; color: "#00ffffff" }
-                    GradientStop { position: 1; color: "#22e0592a" }
+                    GradientStop { position: 0; color: Theme.glossMedium }
+                    GradientStop { position: 0.5; color: Theme.glossClear }
+                    GradientStop { position: 1; color: Theme.glossFaint }
                 }
             }
         }
@@ -128,12 +129,13 @@ SlideBase {
         Repeater {
             model: ["1,000", "Gloss", "Numbered"]
             Rectangle {
+                id: chipPlate
                 required property string modelData
                 width: chip.implicitWidth + 24; height: 32; radius: 16
                 color: Theme.ink
                 Text {
                     id: chip
-                    anchors.centerIn: parent; text: modelData; color: Theme.paper
+                    anchors.centerIn: parent; text: chipPlate.modelData; color: Theme.paper
                     font.pixelSize: Theme.smallSize; font.bold: true
                 }
             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
 
@@ -83,14 +84,14 @@ SlideBase {
         x: bars.x + s.cost * s.perDollar; y: bars.y + bars.height + 14
         width: (s.quoted - s.cost) * s.perDollar; height: 80
         opacity: s.profit
-        Rectangle { x: 0; y: 0; width: 3; height: 18; color: "#3a9a5b" }
-        Rectangle { x: parent.width - 3; y: 0; width: 3; height: 18; color: "#3a9a5b" }
-        Rectangle { x: 0; y: 16; width: parent.width; height: 3; color: "#3a9a5b" }
+        Rectangle { x: 0; y: 0; width: 3; height: 18; color: Theme.slideDone }
+        Rectangle { x: parent.width - 3; y: 0; width: 3; height: 18; color: Theme.slideDone }
+        Rectangle { x: 0; y: 16; width: parent.width; height: 3; color: Theme.slideDone }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             y: 28
             text: "Profit $" + (s.quoted - s.cost)
-            color: "#3a9a5b"; font.pixelSize: Theme.headingSize; font.bold: true
+            color: Theme.slideDone; font.pixelSize: Theme.headingSize; font.bold: true
             scale: 0.8 + 0.2 * s.profit
         }
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
 import Brellow.Ui
@@ -40,7 +41,7 @@ SlideBase {
             y: -150 + 130 * s.insert
             visible: s.close < 0.5
             radius: 4
-            color: Theme.paper; border.color: "#b9b7b7"; border.width: 1
+            color: Theme.paper; border.color: Theme.outlineDrawn; border.width: 1
             Text { x: 12; y: 10; text: "QUOTE"; color: Theme.accent; font.pixelSize: Theme.smallSize; font.bold: true }
             Column {
                 x: 12; y: 34; spacing: 7
@@ -54,7 +55,7 @@ SlideBase {
             z: 0.5
             anchors.fill: parent
             radius: 6
-            color: "#f4d7cb"
+            color: Theme.slideTint
             border.color: Theme.accent; border.width: 2
         }
         // The flap: open behind the quote, then folding down over the envelope (a fixed
@@ -66,7 +67,7 @@ SlideBase {
             layer.samples: 4
             transform: Scale { origin.y: 0; yScale: -0.6 + 1.4 * s.close }
             ShapePath {
-                fillColor: "#efc4b2"; strokeColor: Theme.accent; strokeWidth: 2
+                fillColor: Theme.slideTintStrong; strokeColor: Theme.accent; strokeWidth: 2
                 startX: 1; startY: 1
                 PathLine { x: 100; y: 99 }
                 PathLine { x: 199; y: 1 }
@@ -94,7 +95,7 @@ SlideBase {
         opacity: s.sent
         Rectangle {
             width: 64; height: 64; radius: 32
-            color: "#3a9a5b"
+            color: Theme.slideDone
             scale: s.sent
             Text { anchors.centerIn: parent; text: "✓"; color: Theme.paper; font.pixelSize: 36; font.bold: true }
         }

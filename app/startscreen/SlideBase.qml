@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
 
@@ -24,6 +25,6 @@ ControlItem {
     Rectangle {
         anchors.fill: parent
         radius: 14
-        color: "#f1f0f0"
+        color: Theme.slideStage
     }
 }

@@ -1,16 +1,18 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
 import Brellow.Ui
+import Brellow.App.StartScreen
 
 // The main menu: the two kinds of job to price, the broker's quotes and the settings, under the
 // logo badge. The stage is 1024 x 768.
 Item {
     id: page
-    required property var screen
+    required property StartScreen screen
     width: 1024
     height: 768
 
-    BrellowBackground { screen: page.screen; anchors.fill: parent }
+    BrellowBackground { screen: page.screen; anchors.fill: parent; sheetGrid: true }
 
     LogoBadgeView {
         objectName: "SSLogo"
@@ -45,20 +47,21 @@ Item {
         Repeater {
             model: 3
             Rectangle {
+                id: card
                 required property int index
                 width: 150; height: 86; radius: 6
                 x: 14 + index * 12; y: 50 - index * 18
                 rotation: -6 + index * 5
-                color: index === 2 ? Theme.paper : "#efeeee"
-                border.color: "#c9c7c7"
+                color: index === 2 ? Theme.paper : Theme.plateLight
+                border.color: Theme.outline
                 border.width: 1.5
                 Rectangle {
-                    visible: index === 2
+                    visible: card.index === 2
                     x: 12; y: 14; width: 30; height: 30; radius: 15
                     color: Theme.accent
                 }
                 Column {
-                    visible: index === 2
+                    visible: card.index === 2
                     x: 54; y: 18; spacing: 8
                     Rectangle { width: 78; height: 8; radius: 4; color: Theme.ink }
                     Rectangle { width: 56; height: 6; radius: 3; color: Theme.muted }
@@ -80,7 +83,7 @@ Item {
             layer.enabled: true
             layer.samples: 4
             ShapePath {
-                fillColor: "#f4f3f3"; strokeColor: "#b9b7b7"; strokeWidth: 2
+                fillColor: Theme.fieldFill; strokeColor: Theme.outlineDrawn; strokeWidth: 2
                 startX: 100; startY: 28
                 PathQuad { x: 12; y: 18; controlX: 56; controlY: 8 }
                 PathLine { x: 12; y: 128 }
@@ -88,7 +91,7 @@ Item {
                 PathLine { x: 100; y: 28 }
             }
             ShapePath {
-                fillColor: "#f4f3f3"; strokeColor: "#b9b7b7"; strokeWidth: 2
+                fillColor: Theme.fieldFill; strokeColor: Theme.outlineDrawn; strokeWidth: 2
                 startX: 100; startY: 28
                 PathQuad { x: 188; y: 18; controlX: 144; controlY: 8 }
                 PathLine { x: 188; y: 128 }
@@ -124,7 +127,7 @@ Item {
         control: page.screen.control("quotesBtn")
         x: 92; y: 530; width: 410; height: 130
         large: false
-        plate: "#3b3a3a"
+        plate: Theme.darkPlate
         ink: Theme.paper
         title: "My Quotes"
         caption: "Look up, re-send or order"
@@ -149,7 +152,7 @@ Item {
         control: page.screen.control("SettingsBtn")
         x: 522; y: 530; width: 410; height: 130
         large: false
-        plate: "#3b3a3a"
+        plate: Theme.darkPlate
         ink: Theme.paper
         title: "Settings"
         caption: "Mark-up, logo, account"
@@ -157,13 +160,14 @@ Item {
         Repeater {
             model: 3
             Item {
+                id: slider
                 required property int index
                 y: 10 + index * 24; width: 72; height: 6
                 Rectangle { anchors.fill: parent; radius: 3; color: Theme.panel }
                 Rectangle {
                     width: 18; height: 18; radius: 9
                     y: -6
-                    x: [40, 12, 50][index]
+                    x: [40, 12, 50][slider.index]
                     color: Theme.accent
                     border.color: Theme.paper
                     border.width: 2

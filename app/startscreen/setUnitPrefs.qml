@@ -1,17 +1,19 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
+import Brellow.App.StartScreen
 
 // The first-run question: metric or standard units. A card over the dimmed start screen; the
 // dimming takes every touch, so only the two answers work.
 Item {
     id: dialog
-    required property var screen
+    required property SetUnitPrefs screen
     width: 1024
     height: 768
 
     Rectangle {
         anchors.fill: parent
-        color: "#000000"
+        color: Theme.scrim
         opacity: 0.6
         MouseArea { anchors.fill: parent }
     }
@@ -62,8 +64,8 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 14
-            color: choice.pressed ? Qt.darker(Theme.panel, 1.12) : "#efeeee"
-            border.color: choice.pressed ? Theme.accent : "#cfcdcd"
+            color: choice.pressed ? Qt.darker(Theme.panel, 1.12) : Theme.plateLight
+            border.color: choice.pressed ? Theme.accent : Theme.track
             border.width: 2
         }
         // A ruler, ticked the unit's way.

@@ -12,9 +12,11 @@ namespace brellow {
 // (`slide1` to `slide5`, 30 frames a second, watched frame by frame) with a pause on the finished
 // slide; frame 11 ends it. `skipTut` and `finishBtn` report `ended`; the start screen then stores
 // the first-run flags and removes the clip.
-class SSIntro : public Screen
+class SSIntro : public brellow::Screen
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are made in C++")
 public:
     static constexpr int lastFrame = 11;
     static constexpr int slideCount = 5;

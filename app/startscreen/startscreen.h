@@ -15,9 +15,11 @@ class setUnitPrefs;
 // broker's quotes and the settings menu, with the logo badge `SSLogo`. Built once per run; on
 // the way it sends the install log once per installation and, on the first run, asks for the
 // unit preference and offers the walk-through.
-class StartScreen : public Screen
+class StartScreen : public brellow::Screen
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are made in C++")
     Q_PROPERTY(brellow::logoMC* SSLogo READ ssLogoObject CONSTANT)
 
 public:

@@ -1,11 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
+import Brellow.Quoting.Booklet
 
 // The booklet binding charges as a table: saddle stitching and perfect binding as rows, the
 // charge per book and the set-up per job as columns. The stage is 1024 x 768.
 Item {
     id: page
-    required property var screen
+    required property BookletSettings screen
     width: 1024
     height: 768
 
@@ -15,58 +17,19 @@ Item {
     readonly property int fieldWidth: 150
 
     // Background clip: taps between the controls end text entry.
-    Rectangle {
-        anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0; color: "#343333" }
-            GradientStop { position: 1; color: Theme.backdrop }
-        }
-    }
-    ControlItem {
-        control: page.screen.control("bkgrnd")
-        anchors.fill: parent
-    }
+    BrellowBackground { screen: page.screen; anchors.fill: parent }
 
     // Title bar with the logo slot.
-    Rectangle {
-        width: parent.width
-        height: 96
-        color: "#1f1f1f"
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 3; color: Theme.accent }
-    }
-    ControlItem {
-        control: page.screen.control("BRlogo")
-        x: control.x; y: control.y; width: control.width; height: control.height
-        BrandLogo { anchors.fill: parent }
-    }
-    ImageItem {
-        objectName: "customLogo"
-        x: 18; y: 3; width: 147; height: 84
-        visible: page.screen.logoSlot.filled
-        image: page.screen.logoSlot.image
-    }
-    Text {
-        x: 196
-        height: 93
-        verticalAlignment: Text.AlignVCenter
-        text: "Booklet Finishing"
-        color: Theme.paper
-        font.pixelSize: Theme.titleSize
-        font.bold: true
-    }
-    Text {
-        anchors.right: parent.right
-        anchors.rightMargin: 40
-        height: 93
-        verticalAlignment: Text.AlignVCenter
-        text: "Saved for every installation"
-        color: Theme.panel
-        opacity: 0.8
-        font.pixelSize: Theme.bodySize
+    TitleBar {
+        badgeControl: page.screen.control("BRlogo")
+        logoSlot: page.screen.logoSlot
+        title: "Booklet Finishing"
+        note: "Saved for every installation"
     }
 
     // A dollar amount: "$" and the field of that name.
     component Charge: Row {
+        id: charge
         property string field
         spacing: 8
         Text {
@@ -78,7 +41,7 @@ Item {
             font.bold: true
         }
         FieldItem {
-            control: page.screen.control(parent.field)
+            control: page.screen.control(charge.field)
             keyboard: Qt.ImhFormattedNumbersOnly
             width: page.fieldWidth
             height: 56
@@ -90,7 +53,7 @@ Item {
     // A saddle-stitched booklet seen from the spine side: folded sheets with two staples.
     component SaddleIcon: Item {
         width: 64; height: 56
-        Rectangle { x: 4; y: 6; width: 56; height: 44; radius: 3; color: "#efeeee"; border.color: Theme.muted }
+        Rectangle { x: 4; y: 6; width: 56; height: 44; radius: 3; color: Theme.plateLight; border.color: Theme.muted }
         Rectangle { x: 31; y: 6; width: 2; height: 44; color: Theme.muted }
         Rectangle { x: 29; y: 14; width: 6; height: 8; radius: 1; color: Theme.accent }
         Rectangle { x: 29; y: 34; width: 6; height: 8; radius: 1; color: Theme.accent }
@@ -99,7 +62,7 @@ Item {
     component PerfectIcon: Item {
         width: 64; height: 56
         Rectangle { x: 4; y: 6; width: 12; height: 44; radius: 2; color: Theme.accent }
-        Rectangle { x: 16; y: 6; width: 44; height: 44; radius: 3; color: "#efeeee"; border.color: Theme.muted }
+        Rectangle { x: 16; y: 6; width: 44; height: 44; radius: 3; color: Theme.plateLight; border.color: Theme.muted }
         Repeater {
             model: 3
             Rectangle { required property int index; x: 24; y: 16 + index * 10; width: 28; height: 2; color: Theme.muted }
@@ -172,7 +135,7 @@ Item {
         Column {
             y: 146
             width: card.width
-            Rectangle { x: 24; width: card.width - 48; height: 1; color: "#dddbdb" }
+            Rectangle { x: 24; width: card.width - 48; height: 1; color: Theme.rule }
             BindingRow {
                 title: "Saddle stitching"
                 detail: "Stapled through the fold"
@@ -180,7 +143,7 @@ Item {
                 setup: "saddleSetup"
                 SaddleIcon {}
             }
-            Rectangle { x: 24; width: card.width - 48; height: 1; color: "#dddbdb" }
+            Rectangle { x: 24; width: card.width - 48; height: 1; color: Theme.rule }
             BindingRow {
                 title: "Perfect binding"
                 detail: "Square spine, glued"
@@ -188,7 +151,7 @@ Item {
                 setup: "perfectSetup"
                 PerfectIcon {}
             }
-            Rectangle { x: 24; width: card.width - 48; height: 1; color: "#dddbdb" }
+            Rectangle { x: 24; width: card.width - 48; height: 1; color: Theme.rule }
         }
 
         // Booklet making in line: carried with the settings, not part of any price.
@@ -230,6 +193,7 @@ Item {
         }
 
         ControlItem {
+            id: saveMessage
             control: page.screen.control("saveMessage")
             x: page.labelColumn; y: 446
             width: 500
@@ -237,9 +201,9 @@ Item {
             Text {
                 id: messageText
                 width: parent.width
-                text: parent.control ? parent.control.text : ""
+                text: saveMessage.control ? saveMessage.control.text : ""
                 wrapMode: Text.Wrap
-                color: "#b3261e"
+                color: Theme.errorText
                 font.pixelSize: Theme.bodySize
                 font.bold: true
             }

@@ -12,9 +12,11 @@ namespace brellow {
 // charges as numbers and uploads the settings file, so every installation prices with them from
 // its next start. A save with a charge that reads as no number is refused with a message in
 // `saveMessage`: nothing is stored or uploaded.
-class bookletSettings : public Screen
+class bookletSettings : public brellow::Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(BookletSettings)
+    QML_UNCREATABLE("Screens are made in C++")
     Q_PROPERTY(brellow::CustomLogoSlot* logoSlot READ logoSlot CONSTANT)
 
 public:

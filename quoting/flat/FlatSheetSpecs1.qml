@@ -1,12 +1,14 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
+import Brellow.Quoting.Flat
 
 // The flat-sheet job entry: the finished size in inches, the paper stock (a tap opens the
 // picker), what prints on the front and on the back, and the zero-bleed choice; then Next.
 // The stage is 1024 x 768.
 Item {
     id: page
-    required property var screen
+    required property FlatSheetSpecs1 screen
     width: 1024
     height: 768
 
@@ -23,8 +25,8 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 10
-            color: choice.chosen ? "#fff3ee" : (choice.pressed ? "#ecebeb" : Theme.paper)
-            border.color: choice.chosen ? Theme.accent : "#c4c2c2"
+            color: choice.chosen ? Theme.chosenFill : (choice.pressed ? Theme.pressedFill : Theme.paper)
+            border.color: choice.chosen ? Theme.accent : Theme.outlineSoft
             border.width: choice.chosen ? 3 : 1
         }
         // The swatch above the name: four process inks, solid black, or an empty ring.
@@ -36,15 +38,15 @@ Item {
                 visible: choice.swatch === "full"
                 columns: 2
                 Repeater {
-                    model: ["#00a0e0", "#e0007a", "#f5d100", "#1a1a1a"]
-                    Rectangle { required property var modelData; width: 11; height: 11; color: modelData }
+                    model: [Theme.inkCyan, Theme.inkMagenta, Theme.inkYellow, Theme.inkBlack]
+                    Rectangle { required property color modelData; width: 11; height: 11; color: modelData }
                 }
             }
             Rectangle {
                 visible: choice.swatch === "black"
                 anchors.fill: parent
                 radius: 11
-                color: "#1a1a1a"
+                color: Theme.inkBlack
             }
             Rectangle {
                 visible: choice.swatch === "none"
@@ -77,7 +79,7 @@ Item {
             width: 12; height: 12
             radius: 6
             color: choice.chosen ? Theme.accent : "transparent"
-            border.color: choice.chosen ? Theme.accent : "#b3b1b1"
+            border.color: choice.chosen ? Theme.accent : Theme.indicatorRing
             border.width: 2
         }
     }
@@ -95,63 +97,25 @@ Item {
     }
 
     // Background clip: taps between the controls end text entry.
-    Rectangle {
-        anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0; color: "#343333" }
-            GradientStop { position: 1; color: Theme.backdrop }
-        }
-    }
-    ControlItem {
-        control: page.screen.control("bkgrnd")
-        anchors.fill: parent
-    }
+    BrellowBackground { screen: page.screen; anchors.fill: parent }
 
     // Title bar with the logo slot and Start Over.
-    Rectangle {
-        width: parent.width
-        height: 96
-        color: "#1f1f1f"
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 3; color: Theme.accent }
-    }
-    ControlItem {
-        control: page.screen.control("BRlogo")
-        x: control.x; y: control.y; width: control.width; height: control.height
-        LogoBadgeView { anchors.fill: parent; badge: page.screen.badge }
-    }
-    ImageItem {
-        objectName: "customLogo"
-        x: 18; y: 3; width: 147; height: 84
-        visible: page.screen.logoSlot.filled
-        image: page.screen.logoSlot.image
-    }
-    Text {
-        id: titleText
-        x: 196
-        height: 93
-        verticalAlignment: Text.AlignVCenter
-        text: "Flat Sheet"
-        color: Theme.paper
-        font.pixelSize: Theme.titleSize
-        font.bold: true
-    }
-    Text {
-        x: 196 + titleText.implicitWidth + 24
-        height: 93
-        verticalAlignment: Text.AlignVCenter
-        text: "Step 1 of 2 · the job"
-        color: Theme.panel
-        opacity: 0.8
-        font.pixelSize: Theme.bodySize
-    }
-    ButtonItem {
-        control: page.screen.control("StartOverBtn")
-        x: page.width - width - 28
-        y: 22
-        width: 170; height: 50
-        label: "Start Over"
-        plate: "#3a3939"
-        ink: Theme.paper
+    TitleBar {
+        badgeControl: page.screen.control("BRlogo")
+        badge: page.screen.badge
+        logoSlot: page.screen.logoSlot
+        title: "Flat Sheet"
+        note: "Step 1 of 2 · the job"
+        noteBesideTitle: true
+        ButtonItem {
+            control: page.screen.control("StartOverBtn")
+            x: page.width - width - 28
+            y: 22
+            width: 170; height: 50
+            label: "Start Over"
+            plate: Theme.titleButton
+            ink: Theme.paper
+        }
     }
 
     // The finished size.
@@ -228,7 +192,7 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: 10
-                color: paperButton.pressed ? "#ecebeb" : "#f4f3f3"
+                color: paperButton.pressed ? Theme.pressedFill : Theme.fieldFill
                 border.color: Theme.muted
                 border.width: 1
             }
@@ -245,6 +209,7 @@ Item {
                 Rectangle { x: 6; y: 24; width: 12; height: 3; color: Theme.panel }
             }
             ControlItem {
+                id: stockName
                 control: page.screen.control("paperStockName")
                 x: 60
                 width: parent.width - 60 - 48
@@ -253,7 +218,7 @@ Item {
                     anchors.fill: parent
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
-                    text: parent.control ? parent.control.text : ""
+                    text: stockName.control ? stockName.control.text : ""
                     color: Theme.ink
                     font.pixelSize: Theme.headingSize - 2
                     font.bold: true

@@ -1,65 +1,28 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
+import Brellow.Quoting.Flat
 
 // The flat-sheet quote screen: the quantity, the coating choices and the extra operations on the
 // left, Calculate and the price on the right, Back and Start Over along the bottom. The stage is
 // 1024 x 768.
 Item {
     id: page
-    required property var screen
+    required property FlatSheetSpecs2 screen
     width: 1024
     height: 768
 
-    readonly property var emailControl: screen.control("FSEmail")
+    readonly property Control emailControl: screen.control("FSEmail")
 
     // Background clip: a tap between the controls ends text entry.
-    Rectangle {
-        anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0; color: "#343333" }
-            GradientStop { position: 1; color: Theme.backdrop }
-        }
-    }
-    ControlItem {
-        control: page.screen.control("bkgrnd")
-        anchors.fill: parent
-    }
+    BrellowBackground { screen: page.screen; anchors.fill: parent }
 
     // Title bar with the logo slot and the job this quote is for.
-    Rectangle {
-        width: parent.width
-        height: 96
-        color: "#1f1f1f"
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 3; color: Theme.accent }
-    }
-    ControlItem {
-        control: page.screen.control("BRlogo")
-        x: control.x; y: control.y; width: control.width; height: control.height
-        BrandLogo { anchors.fill: parent }
-    }
-    ImageItem {
-        objectName: "customLogo"
-        x: 18; y: 3; width: 147; height: 84
-        visible: page.screen.logoSlot.filled
-        image: page.screen.logoSlot.image
-    }
-    Column {
-        x: 196
-        height: 93
-        spacing: 2
-        Item { width: 1; height: 14 }
-        Text {
-            text: "Flat Sheet Quote"
-            color: Theme.paper
-            font.pixelSize: Theme.titleSize
-            font.bold: true
-        }
-        Text {
-            text: page.screen.jobSummary
-            color: Theme.panel
-            opacity: 0.85
-            font.pixelSize: Theme.smallSize + 1
-        }
+    TitleBar {
+        badgeControl: page.screen.control("BRlogo")
+        logoSlot: page.screen.logoSlot
+        title: "Flat Sheet Quote"
+        subtitle: page.screen.jobSummary
     }
 
     // A choice with an on/off indicator: a plate that lights up, a round check on its left.
@@ -75,8 +38,8 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 10
-            color: choice.lit ? Theme.accent : (choice.pressed ? "#ebe9e9" : Theme.paper)
-            border.color: choice.lit ? Qt.darker(Theme.accent, 1.2) : "#c9c7c7"
+            color: choice.lit ? Theme.accent : (choice.pressed ? Theme.pressedFill : Theme.paper)
+            border.color: choice.lit ? Qt.darker(Theme.accent, 1.2) : Theme.outline
             border.width: 2
         }
         // Coating: a round check.
@@ -103,7 +66,7 @@ Item {
             x: 10
             anchors.verticalCenter: parent.verticalCenter
             width: 40; height: 24; radius: 12
-            color: choice.lit ? Qt.darker(Theme.accent, 1.35) : "#cfcdcd"
+            color: choice.lit ? Qt.darker(Theme.accent, 1.35) : Theme.track
             Rectangle {
                 x: choice.lit ? parent.width - width - 3 : 3
                 anchors.verticalCenter: parent.verticalCenter
@@ -162,7 +125,7 @@ Item {
             alignment: TextInput.AlignHCenter
         }
 
-        Rectangle { x: 24; y: 112; width: jobCard.width - 48; height: 1; color: "#bdbbbb" }
+        Rectangle { x: 24; y: 112; width: jobCard.width - 48; height: 1; color: Theme.ruleStrong }
 
         Row {
             x: 28; y: 130
@@ -178,7 +141,7 @@ Item {
             Choice { control: page.screen.control("UVCoatingBtn"); label: "UV Coating" }
         }
 
-        Rectangle { x: 24; y: 278; width: jobCard.width - 48; height: 1; color: "#bdbbbb" }
+        Rectangle { x: 24; y: 278; width: jobCard.width - 48; height: 1; color: Theme.ruleStrong }
 
         Row {
             x: 28; y: 296
@@ -241,7 +204,7 @@ Item {
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: 24
                 text: finalQuote.shown.length > 0 ? finalQuote.shown : "\u2014"
-                color: finalQuote.shown === "Error" ? "#b3261e" : Theme.ink
+                color: page.screen.resultIsError ? Theme.errorText : Theme.ink
                 opacity: finalQuote.shown.length > 0 ? 1 : 0.3
                 font.pixelSize: 76
                 font.bold: true
@@ -251,9 +214,9 @@ Item {
             x: 24; y: 266
             width: priceCard.width - 48
             horizontalAlignment: Text.AlignHCenter
-            visible: finalQuote.shown === "Error"
+            visible: page.screen.resultIsError
             text: "This job cannot be priced on this sheet"
-            color: "#b3261e"
+            color: Theme.errorText
             font.pixelSize: Theme.smallSize + 1
         }
         // Administrators only: the shop's cost per sheet before mark-up.
@@ -265,8 +228,8 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: 6
-                color: "#f1efef"
-                border.color: "#dddbdb"
+                color: Theme.plateSubtle
+                border.color: Theme.rule
             }
             Text {
                 anchors.fill: parent
@@ -292,8 +255,8 @@ Item {
             x: 24; y: 436
             width: priceCard.width - 48; height: 64
             label: "E-mail Quote"
-            plate: page.emailControl && page.emailControl.active ? Theme.backdrop : "#e4e2e2"
-            ink: page.emailControl && page.emailControl.active ? Theme.paper : "#a9a7a7"
+            plate: page.emailControl && page.emailControl.active ? Theme.backdrop : Theme.disabledPlate
+            ink: page.emailControl && page.emailControl.active ? Theme.paper : Theme.disabledInk
         }
     }
 
@@ -309,7 +272,7 @@ Item {
         x: page.width - width - 40; y: 680
         width: 200; height: 60
         label: "Start Over"
-        plate: "#4a4848"
+        plate: Theme.darkButton
         ink: Theme.paper
     }
 }

@@ -18,9 +18,11 @@ class scroller;
 // Next is shown and active only while at least one side prints with a click charge, both sizes
 // hold some text, and a stock is chosen. The rule is applied at once on every change that can
 // alter it (a colour tap, a paper choice, every key release in a size field), so it never lags.
-class FlatSheetSpecs1 : public Screen
+class FlatSheetSpecs1 : public brellow::Screen
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are made in C++")
     Q_PROPERTY(brellow::logoMC* badge READ badge CONSTANT)
     Q_PROPERTY(brellow::CustomLogoSlot* logoSlot READ logoSlot CONSTANT)
 

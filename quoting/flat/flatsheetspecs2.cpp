@@ -214,6 +214,10 @@ void FlatSheetSpecs2::calculate()
     at(detailsButton).show();
     // A price that reads "Error" is never sent, whatever the error case computed.
     at(emailButton).setActive(quote.priced && quote.finalQuote > 0);
+    if (m_resultIsError != !quote.priced) {
+        m_resultIsError = !quote.priced;
+        emit resultIsErrorChanged();
+    }
     v.quote = std::move(quote);
 }
 

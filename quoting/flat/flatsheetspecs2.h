@@ -15,11 +15,14 @@ struct FlatSheetSpecs2Values;
 // top of the job the entry screen described; Calculate prices it on the sheet and allowances fixed
 // when the screen opened. Back remembers the choices in `generalsettings` for the next quote screen
 // of the same job; Start Over ends the job.
-class FlatSheetSpecs2 : public Screen
+class FlatSheetSpecs2 : public brellow::Screen
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screens are made in C++")
     Q_PROPERTY(brellow::CustomLogoSlot* logoSlot READ logoSlot CONSTANT)
     Q_PROPERTY(QString jobSummary READ jobSummary CONSTANT)
+    Q_PROPERTY(bool resultIsError READ resultIsError NOTIFY resultIsErrorChanged)
 
 public:
     // The coating choices with the coating each stands for, and the three switches.
@@ -33,6 +36,8 @@ public:
     const QString& emailPaperName() const { return m_emailPaperName; }
     // The entry screen's job in one line, for the header: "3.5 x 2 on 50# Offset 12x18 ...".
     QString jobSummary() const;
+    // The last Calculate could not price the job: FinalQuote shows the error.
+    bool resultIsError() const { return m_resultIsError; }
     // The job details while they are open.
     jobDetails* details() const { return m_details; }
 
@@ -43,6 +48,7 @@ signals:
     void startOverRequested();
     // FSEmail released while it takes touches: the quote e-mail's turn.
     void emailRequested();
+    void resultIsErrorChanged();
 
 private:
     FlatSheetSpecs1Values& entry() const;
@@ -60,6 +66,7 @@ private:
     CustomLogoSlot* m_logoSlot;
     QString m_emailPaperName;
     QPointer<jobDetails> m_details;
+    bool m_resultIsError = false;
 };
 
 }  // namespace brellow

@@ -1,18 +1,20 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
+import Brellow.Quoting.Flat
 
 // The job details over the quote screen: the job and its price as a list on the left, the press
 // sheet with the pieces as the calculation laid them out on the right.
 Item {
     id: popup
-    required property var screen
+    required property JobDetails screen
     width: 1024
     height: 768
 
     // The screen underneath takes no touches while the details are open.
     Rectangle {
         anchors.fill: parent
-        color: "#000000"
+        color: Theme.scrim
         opacity: 0.55
     }
     MouseArea { anchors.fill: parent }
@@ -36,7 +38,7 @@ Item {
             font.italic: line.shown.length === 0
         }
     }
-    component Rule: Rectangle { width: 380; height: 1; color: "#dddbdb" }
+    component Rule: Rectangle { width: 380; height: 1; color: Theme.rule }
 
     Rectangle {
         id: card
@@ -80,7 +82,7 @@ Item {
             x: 460; y: 96
             width: 384; height: 440
             radius: 12
-            color: "#efeded"
+            color: Theme.drawingPanel
 
             Text {
                 x: 20; y: 14
@@ -102,14 +104,14 @@ Item {
                 Rectangle {
                     readonly property rect r: popup.screen.sheetRect
                     x: r.x + 3; y: r.y + 3; width: r.width; height: r.height
-                    color: "#cfcccc"
+                    color: Theme.sheetShadow
                 }
                 Rectangle {
                     objectName: "sheet"
                     readonly property rect r: popup.screen.sheetRect
                     x: r.x; y: r.y; width: r.width; height: r.height
                     color: Theme.paper
-                    border.color: "#9a9898"
+                    border.color: Theme.sheetEdge
                 }
                 // The margin: the band around the edge that stays free.
                 Rectangle {
@@ -117,7 +119,7 @@ Item {
                     readonly property rect r: popup.screen.printableRect
                     x: r.x; y: r.y; width: Math.max(0, r.width); height: Math.max(0, r.height)
                     color: "transparent"
-                    border.color: "#8f8d8d"
+                    border.color: Theme.marginLine
                     border.width: 1
                 }
                 // Too many pieces to draw one by one: the area they take.
@@ -125,7 +127,7 @@ Item {
                     readonly property rect r: popup.screen.blockRect
                     visible: popup.screen.blockOnly
                     x: r.x; y: r.y; width: r.width; height: r.height
-                    color: "#f6c9b6"
+                    color: Theme.pieceBlock
                     border.color: Theme.accent
                 }
                 // Each piece: its bleed, then the finished piece inside it.
@@ -134,7 +136,7 @@ Item {
                     delegate: Rectangle {
                         required property var modelData
                         x: modelData.x; y: modelData.y; width: modelData.width; height: modelData.height
-                        color: "#f3b79d"
+                        color: Theme.bleed
                     }
                 }
                 Repeater {
@@ -144,7 +146,7 @@ Item {
                         required property var modelData
                         required property int index
                         x: modelData.x; y: modelData.y; width: modelData.width; height: modelData.height
-                        color: "#fdf3ee"
+                        color: Theme.pieceFill
                         border.color: Theme.accent
                         border.width: 1
                         Text {
@@ -185,18 +187,18 @@ Item {
             spacing: 16
             Row {
                 spacing: 6
-                Rectangle { width: 16; height: 16; color: "#fdf3ee"; border.color: Theme.accent }
+                Rectangle { width: 16; height: 16; color: Theme.pieceFill; border.color: Theme.accent }
                 Text { text: "Finished piece"; color: Theme.ink; font.pixelSize: Theme.smallSize }
             }
             Row {
                 spacing: 6
                 visible: popup.screen.hasBleed
-                Rectangle { width: 16; height: 16; color: "#f3b79d" }
+                Rectangle { width: 16; height: 16; color: Theme.bleed }
                 Text { text: "Bleed"; color: Theme.ink; font.pixelSize: Theme.smallSize }
             }
             Row {
                 spacing: 6
-                Rectangle { width: 16; height: 16; color: "transparent"; border.color: "#8f8d8d" }
+                Rectangle { width: 16; height: 16; color: "transparent"; border.color: Theme.marginLine }
                 Text { text: "Margin"; color: Theme.ink; font.pixelSize: Theme.smallSize }
             }
         }

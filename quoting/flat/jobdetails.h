@@ -11,9 +11,11 @@ namespace brellow {
 // The job details pop-up of the flat-sheet quote screen: the last calculation's job and price as
 // texts, and a drawing of the press sheet with the pieces as the calculation laid them out.
 // Its texts are taken when it opens; `closeBtn` (release) asks the quote screen to remove it.
-class jobDetails : public Screen
+class jobDetails : public brellow::Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(JobDetails)
+    QML_UNCREATABLE("Screens are made in C++")
     Q_PROPERTY(QSizeF drawingSize READ drawingSize CONSTANT)
     Q_PROPERTY(QRectF sheetRect READ sheetRect CONSTANT)
     Q_PROPERTY(QRectF printableRect READ printableRect CONSTANT)

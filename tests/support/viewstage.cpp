@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace brellow::test {
@@ -18,6 +19,9 @@ ViewStage::ViewStage(Screen& screen, const QString& screenshotDir)
 ViewStage::ViewStage(Screen& screen, const QString& screenshotDir, Options options)
     : m_screenshotDir(screenshotDir), m_options(std::move(options))
 {
+    // Any warning while the stage stands fails the test: a QML one, and the screen's own (an
+    // element naming a control the screen does not have).
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(view.engine(), &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
         for (const auto& w : list)

@@ -18,7 +18,8 @@ class Screen;
 namespace brellow::test {
 
 // A screen and its pop-ups drawn as the app draws them (ScreenView.qml) on a 1024 x 768 stage,
-// with the QML warnings the drawing raised collected for the test to check.
+// with the QML warnings the drawing raised collected for the test to check. Every warning while
+// a stage stands (QML or C++) fails the test function that made it.
 class ViewStage
 {
 public:

@@ -30,6 +30,8 @@ class ScreenModel : public QObject
 private slots:
     void dispatchSkipsControlsThatTakeNoTouches_data();
     void dispatchSkipsControlsThatTakeNoTouches();
+    void unknownNamesAreDroppedWithAWarning_data();
+    void unknownNamesAreDroppedWithAWarning();
     void tapIsPressReleaseClick();
     void handlersMayDetachOrRemoveTheirScreen();
     void leavingDetachesEveryHandler();
@@ -78,7 +80,51 @@ void ScreenModel::dispatchSkipsControlsThatTakeNoTouches()
     QCOMPARE(s.move("okBtn", {3, 4}), delivered);
     QCOMPARE(presses + releases + moves, delivered ? 3 : 0);
     QCOMPARE(ok.takesTouches(), delivered);
-    QVERIFY(!s.press("noSuchControl"));
+}
+
+void ScreenModel::unknownNamesAreDroppedWithAWarning_data()
+{
+    QTest::addColumn<QString>("event");
+    for (const char* e : {"press", "release", "click", "move", "keyRelease", "tap", "typeText", "control"})
+        QTest::newRow(e) << e;
+}
+
+// A view naming a control its screen lacks: nothing runs, nothing crashes, and the warning names
+// both (the view tests fail on it).
+void ScreenModel::unknownNamesAreDroppedWithAWarning()
+{
+    QFETCH(QString, event);
+    TestContext t;
+    Sample s(t.context());
+    int handled = 0;
+    for (Event e : {Event::Press, Event::Release, Event::Click, Event::KeyRelease}) {
+        s.on("noSuchControl", e, [&] { ++handled; });
+        s.on({}, e, [&] { ++handled; });
+    }
+    s.onMove("noSuchControl", [&](QPointF) { ++handled; });
+    QTest::ignoreMessage(QtWarningMsg, "Sample has no control noSuchControl");
+    const QString name = QStringLiteral("noSuchControl");
+    bool reached = true;
+    if (event == "press")
+        reached = s.press(name);
+    else if (event == "release")
+        reached = s.release(name);
+    else if (event == "click")
+        reached = s.click(name);
+    else if (event == "move")
+        reached = s.move(name, {1, 2});
+    else if (event == "keyRelease")
+        reached = s.keyRelease(name);
+    else if (event == "tap")
+        reached = s.tap(name);
+    else if (event == "typeText")
+        reached = s.typeText(name, "12");
+    else
+        reached = s.control(name) != nullptr;
+    QVERIFY(!reached);
+    QCOMPARE(handled, 0);
+    for (const QString& n : s.controlNames())
+        QVERIFY(!s.at(n).isFocused());
 }
 
 void ScreenModel::tapIsPressReleaseClick()
