@@ -2,7 +2,7 @@
 #include "platform/frameticker.h"
 #include "platform/glides.h"
 #include "service/serviceclient.h"
-#include "store/settingspublisher.h"
+#include "settings/settingspublisher.h"
 #include "store/storedatabase.h"
 #include "store/stores.h"
 #include "ui/screenstack.h"

@@ -1,4 +1,4 @@
-#include "store/settingspublisher.h"
+#include "settings/settingspublisher.h"
 
 #include "platform/privatestorage.h"
 #include "service/serviceclient.h"

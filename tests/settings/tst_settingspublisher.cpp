@@ -5,7 +5,7 @@
 #include "service/recordingtransport.h"
 #include "service/serviceclient.h"
 #include "store/settingsfile.h"
-#include "store/settingspublisher.h"
+#include "settings/settingspublisher.h"
 #include "store/storedatabase.h"
 #include "store/stores.h"
 
