@@ -7,6 +7,7 @@
 #include "settings/paperstockinfo.h"
 #include "settings/paperstocks1.h"
 #include "store/settingsfile.h"
+#include "support/dropdeleted.h"
 #include "support/testcontext.h"
 
 #include <QSignalSpy>
@@ -45,8 +46,6 @@ void touchRow(TestContext& t, PaperStocks1& s, int row, qint64 holdMs)
     s.release("paperStocks");
     s.click("paperStocks");
 }
-
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // The settings files uploaded so far (each save sends two).
 QList<QByteArray> uploadedFiles(TestContext& t)
@@ -280,7 +279,7 @@ void PaperStocks::addNewStock()
         s.tap("paperAddBtn");
         fill(*s.stockPopup(), "13# Bond 13x19", "13", "19", "0.12");
         s.stockPopup()->tap("saveBtn");
-        settle();
+        test::dropDeleted();
         QVERIFY(!s.stockPopup());
         QVERIFY(s.popups().empty());
 
@@ -314,7 +313,7 @@ void PaperStocks::addListedNameListsItTwice()
     s.tap("paperAddBtn");
     fill(*s.stockPopup(), "Gloss", "99", "99", "9.99");
     s.stockPopup()->tap("saveBtn");
-    settle();
+    test::dropDeleted();
     QVERIFY(!s.stockPopup());
     QCOMPARE(t->paperArray, (QStringList{"Bond", "Gloss", "Gloss"}));
     QCOMPARE(paperStore(t).get("paperArray"), StoredValue(QStringList{"Bond", "Gloss", "Gloss"}));
@@ -330,14 +329,14 @@ void PaperStocks::deleteThenAddRestoresTheRecord()
     PaperStocks1 s(t.context());
     touchRow(t, s, 1, 1500);
     s.deleteConfirmation()->tap("yesBtn");
-    settle();
+    test::dropDeleted();
     QCOMPARE(t->paperArray, QStringList{"Bond"});
     t.transport.clear();
 
     s.tap("paperAddBtn");
     fill(*s.stockPopup(), "Gloss", "1", "2", "3");
     s.stockPopup()->tap("saveBtn");
-    settle();
+    test::dropDeleted();
     QCOMPARE(t->paperArray, (QStringList{"Bond", "Gloss"}));
     QCOMPARE(record(t, "Gloss"), (QStringList{"Gloss", "12", "18", "0.05"}));
     QCOMPARE(t.transport.count(), std::size_t(0));
@@ -355,7 +354,7 @@ void PaperStocks::editRenameKeepsTheOldRecord()
     QCOMPARE(s.selectedRow(), -1);  // a tap clears the selection once it opened the pop-up
     fill(*p, "Aqueous Gloss", "12.5", "19", "0.07");
     p->tap("saveBtn");
-    settle();
+    test::dropDeleted();
     QVERIFY(!s.stockPopup());
 
     QCOMPARE(t->paperArray, (QStringList{"Aqueous Gloss", "Bond", "Matte"}));
@@ -382,7 +381,7 @@ void PaperStocks::editShowsTheRecord()
     QCOMPARE(p->texts().height, QString("18"));
     QCOMPARE(p->texts().cost, QString("0.25"));
     p->tap("closeBtn");
-    settle();
+    test::dropDeleted();
 
     // A stock without a record shows its own name; its missing numbers must be typed to save.
     touchRow(t, s, 2, 0);
@@ -394,7 +393,7 @@ void PaperStocks::editShowsTheRecord()
     QCOMPARE(t.transport.count(), std::size_t(0));
     fill(*p, "Split", "11", "17", "0");
     p->tap("saveBtn");
-    settle();
+    test::dropDeleted();
     QCOMPARE(record(t, "Split"), (QStringList{"Split", "11", "17", "0"}));
     QCOMPARE(t->paperArray, (QStringList{"Bond", "Gloss", "Split"}));
 }
@@ -411,7 +410,7 @@ void PaperStocks::deleteKeepsTheRecord()
     QCOMPARE(d->stockName(), QString("Gloss"));
     QCOMPARE(s.selectedRow(), 1);  // held until the answer
     d->tap("yesBtn");
-    settle();
+    test::dropDeleted();
     QVERIFY(!s.deleteConfirmation());
     QVERIFY(s.popups().empty());
     QCOMPARE(s.selectedRow(), -1);
@@ -432,7 +431,7 @@ void PaperStocks::deleteAnsweredNo()
     PaperStocks1 s(t.context());
     touchRow(t, s, 0, 2000);
     s.deleteConfirmation()->tap("noBtn");
-    settle();
+    test::dropDeleted();
     QVERIFY(s.popups().empty());
     QCOMPARE(t->paperArray, (QStringList{"Bond", "Gloss"}));
     QCOMPARE(t.transport.count(), std::size_t(0));
@@ -487,9 +486,9 @@ void PaperStocks::noSelectionOpensNothing()
     // A click with no press before it decides nothing either.
     s.pressRow(0);
     s.click("paperStocks");
-    settle();
+    test::dropDeleted();
     s.stockPopup()->tap("closeBtn");
-    settle();
+    test::dropDeleted();
     s.click("paperStocks");
     QVERIFY(s.popups().empty());
 }
@@ -529,7 +528,7 @@ void PaperStocks::refusedSaves()
     paperStockInfo* p = s.stockPopup();
     fill(*p, name, width, "18", cost);
     p->tap("saveBtn");
-    settle();
+    test::dropDeleted();
     QCOMPARE(s.stockPopup(), p);  // stays open for a correction
     QCOMPARE(p->at("saveMessage").text(), message);
     QVERIFY(p->at("saveMessage").isVisible() && p->at("saveMessage").opacity() > 0);
@@ -554,7 +553,7 @@ void PaperStocks::refusalClearsOnEdit()
     // Empty numbers keep their meaning (0) and are saved as typed.
     p->typeText("Width", "");
     p->tap("saveBtn");
-    settle();
+    test::dropDeleted();
     QVERIFY(!s.stockPopup());
     QCOMPARE(record(t, "Felt"), (QStringList{"Felt", "", "0", "0.0"}));
     QCOMPARE(uploadedFiles(t).size(), 2);
@@ -588,7 +587,7 @@ void PaperStocks::closeChangesNothing()
             s.tap("paperAddBtn");
         fill(*s.stockPopup(), "Changed", "1", "2", "3");
         s.stockPopup()->tap("closeBtn");
-        settle();
+        test::dropDeleted();
         QVERIFY(s.popups().empty());
         QVERIFY(!s.stockPopup());
     }
@@ -608,7 +607,7 @@ void PaperStocks::editAfterTheListChangedUnderIt()
     t->paperArray = {"Gloss", "Linen", "Matte"};
     fill(*s.stockPopup(), "Gloss", "13", "19", "0.05");
     s.stockPopup()->tap("saveBtn");
-    settle();
+    test::dropDeleted();
     QCOMPARE(t->paperArray, (QStringList{"Gloss", "Linen", "Matte"}));  // Linen was not taken out
     QCOMPARE(record(t, "Gloss"), (QStringList{"Gloss", "13", "19", "0.05"}));
 }

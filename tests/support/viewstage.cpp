@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSet>
 #include <QtTest>
 
 namespace brellow::test {
@@ -50,6 +51,12 @@ QPoint ViewStage::centre(const QString& name) const
 {
     QQuickItem* item = element(name);
     return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() : QPoint(-1, -1);
+}
+
+bool ViewStage::isTouchTarget(const QString& name) const
+{
+    const QQuickItem* item = element(name);
+    return item && item->width() >= 44 && item->height() >= 44;
 }
 
 QPointF ViewStage::centreOf(const QString& name) const
@@ -127,6 +134,15 @@ QImage ViewStage::shot(const QString& fileName)
     QDir().mkpath(m_screenshotDir);
     image.save(m_screenshotDir + QLatin1Char('/') + fileName);
     return image;
+}
+
+int colourCount(const QImage& image, int step)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += step)
+        for (int x = 0; x < image.width(); x += step)
+            colours.insert(image.pixel(x, y));
+    return colours.size();
 }
 
 }  // namespace brellow::test

@@ -1,19 +1,16 @@
 // The settings menu's and the administrator dialog's artwork: every named control has its
 // element, touches on the elements reach the screens, and screenshots of both modes and of the
 // dialog.
+#include "app/qmlplugins.h"
 #include "app/settingsmenu/adminlogin.h"
 #include "app/settingsmenu/settings.h"
 #include "support/testcontext.h"
 #include "support/viewstage.h"
 
-#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtTest>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Brellow_App_SettingsMenuPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
 
 using namespace brellow;
 using brellow::test::TestContext;
@@ -34,15 +31,6 @@ struct Stage : test::ViewStage
     }
 };
 
-int colourCount(const QImage& image)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 6)
-        for (int x = 0; x < image.width(); x += 6)
-            colours.insert(image.pixel(x, y));
-    return colours.size();
-}
-
 adminLogIn* openDialog(TestContext& t, Settings& menu)
 {
     for (int i = 0; i < Settings::unlockTaps; ++i)
@@ -50,7 +38,6 @@ adminLogIn* openDialog(TestContext& t, Settings& menu)
     t.clock.advance(Settings::unlockWindowMs);
     return menu.loginDialog();
 }
-
 }  // namespace
 
 class SettingsMenuViews : public QObject
@@ -81,7 +68,7 @@ void SettingsMenuViews::brokerMenu()
         QVERIFY(stage.element(name)->height() >= 44);
     }
     const QImage image = stage.shot("settings-broker.png");
-    QVERIFY(colourCount(image) > 4);
+    QVERIFY(test::colourCount(image) > 4);
 
     // Taps on the badge count for the gesture.
     for (int i = 0; i < 3; ++i)

@@ -1,24 +1,15 @@
 // The window: it shows the loading animation, then the start screen, drawn from the root view.
+#include "app/qmlplugins.h"
 #include "app/root/brellowfennix.h"
 #include "app/root/loadinganimation.h"
 #include "support/testcontext.h"
+#include "support/viewstage.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
-#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(Brellow_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_App_StartScreenPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_App_SettingsMenuPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_App_NoticesPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_Quoting_BookletPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_Quoting_FlatPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_WidgetsPlugin)
 
 using namespace brellow;
 
@@ -42,16 +33,6 @@ QQuickItem* element(QQuickItem* item, const QString& name)
             return found;
     return nullptr;
 }
-
-int colourCount(const QImage& shot)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < shot.height(); y += 8)
-        for (int x = 0; x < shot.width(); x += 8)
-            colours.insert(shot.pixel(x, y));
-    return colours.size();
-}
-
 }  // namespace
 
 class AppViews : public QObject
@@ -86,7 +67,7 @@ void AppViews::windowShowsLoadingThenStartScreen()
     // The loading animation half way: pieces on the sheet.
     t.clock.advance(1500);
     QCoreApplication::processEvents();
-    QVERIFY(colourCount(shoot(window, "loading-half")) > 3);
+    QVERIFY(test::colourCount(shoot(window, "loading-half"), 8) > 3);
     t.clock.advance(1350);
     QCoreApplication::processEvents();
     shoot(window, "loading-end");
@@ -98,7 +79,7 @@ void AppViews::windowShowsLoadingThenStartScreen()
     QCoreApplication::processEvents();
     QVERIFY(element(window->contentItem(), "FlatSheetBtn"));
     QVERIFY(!element(window->contentItem(), "loadingClip"));
-    QVERIFY(colourCount(shoot(window, "start")) > 3);
+    QVERIFY(test::colourCount(shoot(window, "start"), 8) > 3);
 
     // A failed download: the error panel over everything, until the exit request.
     t.transport.fail(0);

@@ -3,7 +3,7 @@
 // the remembered choices and their restore, and Start Over.
 #include "quoting/flat/flatsheetspecs2.h"
 #include "quoting/flat/jobdetails.h"
-#include "quotesupport.h"
+#include "support/quotesupport.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,20 +1,17 @@
 // The notice window's artwork: its named elements, a Close tap reaching the window, the body's
 // <br> breaking lines, and a screenshot to look at.
 #include "app/notices/notificationwindow.h"
+#include "app/qmlplugins.h"
 #include "support/testcontext.h"
 
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_App_NoticesPlugin)
 
 using namespace brellow;
 using brellow::test::TestContext;

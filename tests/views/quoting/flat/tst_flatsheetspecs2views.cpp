@@ -1,19 +1,15 @@
 // The artwork of the flat-sheet quote screen and its job details: every named control has its
 // element, touches and typing reach the screen, the pop-up keeps touches off the screen beneath,
 // the sheet drawing shows the calculation's pieces, and screenshots of both.
-#include "flat/quotesupport.h"
+#include "app/qmlplugins.h"
 #include "quoting/flat/flatsheetspecs2.h"
 #include "quoting/flat/jobdetails.h"
+#include "support/quotesupport.h"
 #include "support/viewstage.h"
 
-#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_Quoting_FlatPlugin)
 
 using namespace brellow;
 using brellow::test::TestContext;
@@ -44,13 +40,6 @@ struct Job
     }
     TestContext t;
 };
-
-void verifyTouchTarget(const Stage& stage, const QString& name)
-{
-    QQuickItem* item = stage.element(name);
-    QVERIFY2(item && item->width() >= 44 && item->height() >= 44, qPrintable(name));
-}
-
 }  // namespace
 
 class FlatSheetSpecs2Views : public QObject
@@ -72,7 +61,7 @@ void FlatSheetSpecs2Views::quoteScreenAndDetails()
     for (const QString& name : s.controlNames())
         QVERIFY2(stage.element(name), qPrintable(name));
     for (const QString& name : touchControls)
-        verifyTouchTarget(stage, name);
+        QVERIFY2(stage.isTouchTarget(name), qPrintable(name));
     QCOMPARE(stage.element("BRlogo")->position(), QPointF(18, 3));
     QVERIFY(!stage.element("DetailsBtn")->isVisible());
     QVERIFY(stage.element("pricePerSheet")->isVisible());
@@ -112,7 +101,7 @@ void FlatSheetSpecs2Views::quoteScreenAndDetails()
     QTRY_VERIFY(stage.element("closeBtn"));
     for (const QString& name : s.details()->controlNames())
         QVERIFY2(stage.element(name), qPrintable(name));
-    verifyTouchTarget(stage, "closeBtn");
+    QVERIFY2(stage.isTouchTarget("closeBtn"), "closeBtn");
     auto* pieces = stage.element("sheetDrawing");
     QVERIFY(pieces);
     QObject* repeater = pieces->findChild<QObject*>("pieces");

@@ -2,6 +2,7 @@
 // large enough, taps and typing on the elements reach the model, and screenshots of the empty
 // entry, a described job, the paper picker over it while it slides in and at rest, and a
 // catalogue too short to preselect.
+#include "app/qmlplugins.h"
 #include "quoting/flat/flatsheetspecs1.h"
 #include "quoting/flat/flatsheetspecs2.h"
 #include "quoting/flat/flatsheetvalues.h"
@@ -10,14 +11,9 @@
 #include "support/viewstage.h"
 #include "widgets/scroller.h"
 
-#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(Brellow_Quoting_FlatPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
 
 using namespace brellow;
 using brellow::test::TestContext;

@@ -3,13 +3,14 @@
 // colours, Next, the quantity, gloss and Calculate, the quoted price of the worked business-card
 // job, the job details with the sheet drawing, Back and Next bringing the choices back, Start Over.
 #include "app/settingsmenu/settings.h"
-#include "platform/frameticker.h"
 #include "app/startscreen/startscreen.h"
+#include "platform/frameticker.h"
 #include "quoting/flat/flatsheetspecs1.h"
 #include "quoting/flat/flatsheetspecs2.h"
 #include "quoting/flat/jobdetails.h"
-#include "quotesupport.h"
 #include "settings/paperstocks1.h"
+#include "support/dropdeleted.h"
+#include "support/quotesupport.h"
 #include "widgets/scroller.h"
 
 #include <QtTest>
@@ -19,11 +20,9 @@ using brellow::test::TestContext;
 
 namespace {
 
-void dropDeleted() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 struct Run : TestContext
 {
-    ~Run() { dropDeleted(); }
+    ~Run() { test::dropDeleted(); }
 };
 
 template <typename T> T* top(TestContext& t) { return qobject_cast<T*>(t->screens().top()); }
@@ -66,7 +65,7 @@ void FlatJob::businessCardsFromTheStartScreen()
     QCOMPARE(t->screens().top(), menu);
     QVERIFY(menu->tap("SettingsBack"));
     QCOMPARE(t->screens().top(), start);
-    dropDeleted();
+    test::dropDeleted();
 
     // The flat-sheet button opens the entry screen; 3.5 by 2.
     QVERIFY(start->tap("FlatSheetBtn"));
@@ -90,7 +89,7 @@ void FlatJob::businessCardsFromTheStartScreen()
     }
     QCOMPARE(picker->returnData(), std::optional<QString>("50# Offset 12x18"));
     QVERIFY(picker->tap("doneBtn"));
-    dropDeleted();
+    test::dropDeleted();
     QVERIFY(!entry->picker());
     QCOMPARE(entry->at("paperStockName").text(), QString("50# Offset 12x18"));
 
@@ -140,12 +139,12 @@ void FlatJob::businessCardsFromTheStartScreen()
         QCOMPARE(drawing.trims[i].size(), QSizeF(3.5, 2));
     }
     QVERIFY(details->tap("closeBtn"));
-    dropDeleted();
+    test::dropDeleted();
     QVERIFY(!quote->details());
 
     // Back and Next again: the choices come back and price the same.
     QVERIFY(quote->tap("FSBack2"));
-    dropDeleted();
+    test::dropDeleted();
     QCOMPARE(t->screens().top(), entry);
     QVERIFY(entry->tap("FSNext1"));
     quote = top<FlatSheetSpecs2>(t);
@@ -158,7 +157,7 @@ void FlatJob::businessCardsFromTheStartScreen()
 
     // Start Over: back to the start screen alone.
     QVERIFY(quote->tap("StartOverBtn"));
-    dropDeleted();
+    test::dropDeleted();
     QCOMPARE(t->screens().screens(), std::vector<Screen*>{start});
 }
 

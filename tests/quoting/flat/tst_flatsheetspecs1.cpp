@@ -8,6 +8,7 @@
 #include "quoting/flat/flatsheetvalues.h"
 #include "settings/paperstocks1.h"
 #include "store/store.h"
+#include "support/dropdeleted.h"
 #include "support/testcontext.h"
 #include "widgets/scroller.h"
 
@@ -24,13 +25,11 @@ namespace {
 const QStringList colourControls = {"FSFrontFull", "FSFrontBlack", "FSFrontNone",
                                     "FSBackFull",  "FSBackBlack",  "FSBackNone"};
 
-void dropDeleted() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 // A test's app run: screens and pop-ups removed during the test go while their context is
 // still there.
 struct Run : TestContext
 {
-    ~Run() { dropDeleted(); }
+    ~Run() { test::dropDeleted(); }
 };
 
 // The default catalogue, as the start-up's priming of the catalogue screen writes it.
@@ -305,7 +304,7 @@ void FlatSheetEntry::pickerDoneWithoutMovingTakesTheFirstStock()
     QCOMPARE(job(t).FSpaperWidth, 12.0);
     QVERIFY(s.popups().empty());
     QVERIFY(s.picker() == nullptr);
-    dropDeleted();
+    test::dropDeleted();
     QVERIFY(picker.isNull());
     QVERIFY(nextActive(s));
 }
@@ -330,7 +329,7 @@ void FlatSheetEntry::pickerHandsOverTheRecordOfTheChosenStock()
     QCOMPARE(job(t).FSpaperWidth, 11.0);
     QCOMPARE(job(t).FSpaperHeigt, 21.0);
     QCOMPARE(job(t).FSpaperCost, 0.15);  // stored as the text "0.15"
-    dropDeleted();
+    test::dropDeleted();
 
     // A listed stock without a record (split from a name with a comma): nothing to read.
     s.tap("paperBtn");
@@ -436,7 +435,7 @@ void FlatSheetEntry::nextHandsTheJobOn()
 
     // Unticked at the next Next: "No" again.
     quote->tap("FSBack2");
-    dropDeleted();
+    test::dropDeleted();
     s->tap("ZeroBleedCheckBox");
     QVERIFY(!s->at("ZeroBleedCheckBox").isOn());
     s->typeText("FlatHeight", "4");
@@ -468,7 +467,7 @@ void FlatSheetEntry::quoteBackReturnsToTheEntries()
     QVERIFY(quote->tap("FSBack2"));
     QCOMPARE(t->screens().screens(), std::vector<Screen*>{s});
     QVERIFY(s->quoteScreen() == nullptr);
-    dropDeleted();
+    test::dropDeleted();
     QVERIFY(quote.isNull());
     QVERIFY(choices.FSCoating.isNull());
     QCOMPARE(choices.variableSwitch, QString("No"));
@@ -550,7 +549,7 @@ void FlatSheetEntry::fromTheStartScreenAndBack()
     QVERIFY(entry);
     entry->tap("FSBack1");
     QCOMPARE(t->screens().screens(), only);
-    dropDeleted();
+    test::dropDeleted();
 
     // In again, on to the quote screen, out by its Start Over: both go.
     start->press("FlatSheetBtn");
@@ -561,7 +560,7 @@ void FlatSheetEntry::fromTheStartScreenAndBack()
     QCOMPARE(t->screens().screens().size(), std::size_t(3));
     qobject_cast<FlatSheetSpecs2*>(t->screens().top())->tap("StartOverBtn");
     QCOMPARE(t->screens().screens(), only);
-    dropDeleted();
+    test::dropDeleted();
 
     // A new job: no colours, whatever the last one used.
     start->press("FlatSheetBtn");

@@ -1,6 +1,7 @@
 // The start screen's artwork: each file loads offscreen, has an element for every named control,
 // passes taps to its screen, and draws something worth looking at (screenshots in the build
 // folder).
+#include "app/qmlplugins.h"
 #include "app/startscreen/setunitprefs.h"
 #include "app/startscreen/ssintro.h"
 #include "app/startscreen/startscreen.h"
@@ -9,14 +10,10 @@
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_App_StartScreenPlugin)
 
 using namespace brellow;
 using brellow::test::TestContext;

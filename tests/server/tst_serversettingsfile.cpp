@@ -213,4 +213,4 @@ void SettingsFile::defaultPaperCatalogue()
 }
 
 QTEST_GUILESS_MAIN(SettingsFile)
-#include "tst_settingsfile.moc"
+#include "tst_serversettingsfile.moc"
