@@ -18,7 +18,7 @@ struct ParsedSection
 };
 
 // Reads the file as the app does: children of each section taken in pairs.
-QList<ParsedSection> parse(const QByteArray &xml, QString *error)
+QList<ParsedSection> parse(const QByteArray& xml, QString* error)
 {
     QList<ParsedSection> sections;
     QXmlStreamReader reader(xml);
@@ -43,11 +43,11 @@ QList<ParsedSection> parse(const QByteArray &xml, QString *error)
     return sections;
 }
 
-QString valueOf(const QList<ParsedSection> &sections, const QString &section, const QString &key)
+QString valueOf(const QList<ParsedSection>& sections, const QString& section, const QString& key)
 {
-    for (const ParsedSection &s : sections)
+    for (const ParsedSection& s : sections)
         if (s.name == section)
-            for (const auto &[k, v] : s.entries)
+            for (const auto& [k, v] : s.entries)
                 if (k == key)
                     return v;
     return QStringLiteral("<missing>");
@@ -72,12 +72,18 @@ void SettingsFile::escaping_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("escaped");
-    QTest::newRow("plain") << "100# C2S Cover 12x18" << "100# C2S Cover 12x18";
-    QTest::newRow("ampersand") << "A&B" << "A&amp;B";
-    QTest::newRow("angle brackets") << "<b>1</b>" << "&lt;b&gt;1&lt;/b&gt;";
-    QTest::newRow("already an entity") << "&amp;" << "&amp;amp;";
-    QTest::newRow("quotes stay") << "say \"hi\" 'x'" << "say \"hi\" 'x'";
-    QTest::newRow("non-ASCII stays") << "Zürich ✓" << "Zürich ✓";
+    QTest::newRow("plain") << "100# C2S Cover 12x18"
+                           << "100# C2S Cover 12x18";
+    QTest::newRow("ampersand") << "A&B"
+                               << "A&amp;B";
+    QTest::newRow("angle brackets") << "<b>1</b>"
+                                    << "&lt;b&gt;1&lt;/b&gt;";
+    QTest::newRow("already an entity") << "&amp;"
+                                       << "&amp;amp;";
+    QTest::newRow("quotes stay") << "say \"hi\" 'x'"
+                                 << "say \"hi\" 'x'";
+    QTest::newRow("non-ASCII stays") << "Zürich ✓"
+                                     << "Zürich ✓";
 }
 
 void SettingsFile::escaping()
@@ -94,20 +100,19 @@ void SettingsFile::layout()
         {"advancedPricing", {}},
         {"paper", {{"A&B", "1<2"}, {"paperArray", "A&B,C"}}},
     });
-    QCOMPARE(QString::fromStdString(text), QStringLiteral(
-        "<settings>\n"
-        "  <priceBreaks>\n"
-        "    <name0>advancedPricingSwitch</name0>\n"
-        "    <data0>Yes</data0>\n"
-        "  </priceBreaks>\n"
-        "  <advancedPricing/>\n"
-        "  <paper>\n"
-        "    <name0>A&amp;B</name0>\n"
-        "    <data0>1&lt;2</data0>\n"
-        "    <name1>paperArray</name1>\n"
-        "    <data1>A&amp;B,C</data1>\n"
-        "  </paper>\n"
-        "</settings>\n"));
+    QCOMPARE(QString::fromStdString(text), QStringLiteral("<settings>\n"
+                                                          "  <priceBreaks>\n"
+                                                          "    <name0>advancedPricingSwitch</name0>\n"
+                                                          "    <data0>Yes</data0>\n"
+                                                          "  </priceBreaks>\n"
+                                                          "  <advancedPricing/>\n"
+                                                          "  <paper>\n"
+                                                          "    <name0>A&amp;B</name0>\n"
+                                                          "    <data0>1&lt;2</data0>\n"
+                                                          "    <name1>paperArray</name1>\n"
+                                                          "    <data1>A&amp;B,C</data1>\n"
+                                                          "  </paper>\n"
+                                                          "</settings>\n"));
 
     QString error;
     const auto parsed = parse(QByteArray::fromStdString(text), &error);
@@ -125,13 +130,13 @@ void SettingsFile::defaultsStructure()
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
     QStringList names;
-    for (const ParsedSection &s : sections)
+    for (const ParsedSection& s : sections)
         names << s.name;
-    QCOMPARE(names, QStringList({"priceBreaks", "advancedPricing", "bookletsettings",
-                                 "additionaloperations", "paper"}));
+    QCOMPARE(names,
+             QStringList({"priceBreaks", "advancedPricing", "bookletsettings", "additionaloperations", "paper"}));
     const QList<qsizetype> sizes = {1, 40, 4, 18, 9 * 4 + 2};
     for (qsizetype i = 0; i < sections.size(); ++i) {
-        const ParsedSection &s = sections[i];
+        const ParsedSection& s = sections[i];
         QCOMPARE(s.entries.size(), sizes[i]);
         QSet<QString> keys;
         for (qsizetype n = 0; n < s.entries.size(); ++n) {
@@ -148,17 +153,17 @@ void SettingsFile::defaultValues_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    const auto row = [](const QByteArray &section, const QByteArray &key, const QByteArray &value) {
+    const auto row = [](const QByteArray& section, const QByteArray& key, const QByteArray& value) {
         QTest::addRow("%s %s", section.constData(), key.constData())
             << QString::fromUtf8(section) << QString::fromUtf8(key) << QString::fromUtf8(value);
     };
     row("priceBreaks", "advancedPricingSwitch", "Yes");
-    for (const char *prefix : {"FS", "Book"}) {
+    for (const char* prefix : {"FS", "Book"}) {
         const QByteArray p(prefix);
-        const char *minRange[] = {"1", "250", "1000", "2000"};
-        const char *maxRange[] = {"249", "999", "1999", "6000"};
-        const char *maxUp[] = {".21", ".19", ".17", ".15"};
-        const char *minUp[] = {".19", ".17", ".15", ".13"};
+        const char* minRange[] = {"1", "250", "1000", "2000"};
+        const char* maxRange[] = {"249", "999", "1999", "6000"};
+        const char* maxUp[] = {".21", ".19", ".17", ".15"};
+        const char* minUp[] = {".19", ".17", ".15", ".13"};
         for (int n = 0; n < 4; ++n) {
             const QByteArray i = QByteArray::number(n + 1);
             row("advancedPricing", p + "MinRange" + i, minRange[n]);
@@ -172,9 +177,8 @@ void SettingsFile::defaultValues_data()
     row("bookletsettings", "saddleSetup", "50");
     row("bookletsettings", "perfectChargePer", "1.00");
     row("bookletsettings", "perfectSetup", "75");
-    const char *names[] = {"Gloss Coating", "Lustrel", "UV Coating",
-                           "Variable Data", "Folding", "Lamination"};
-    const char *costs[] = {".08", ".05", ".08", ".06", ".05", ".04"};
+    const char* names[] = {"Gloss Coating", "Lustrel", "UV Coating", "Variable Data", "Folding", "Lamination"};
+    const char* costs[] = {".08", ".05", ".08", ".06", ".05", ".04"};
     for (int n = 0; n < 6; ++n) {
         const QByteArray op = "AO" + QByteArray::number(n + 1);
         row("additionaloperations", op + "Name", names[n]);
@@ -199,12 +203,12 @@ void SettingsFile::defaultPaperCatalogue()
     QString error;
     const auto sections = parse(QByteArray::fromStdString(defaultSettingsFile()), &error);
     const QStringList sorted = {
-        "100# C2S Cover 12x18", "100# Gloss Enamel 12x18", "50# Offset 12x18",
-        "60# Gloss Enamel 12x18", "60# Offset 12x18", "70# Gloss Enamel 12x18",
-        "70# Offset 12x18", "80# C2S Cover 12x18", "80# Offset 12x18",
+        "100# C2S Cover 12x18",   "100# Gloss Enamel 12x18", "50# Offset 12x18",
+        "60# Gloss Enamel 12x18", "60# Offset 12x18",        "70# Gloss Enamel 12x18",
+        "70# Offset 12x18",       "80# C2S Cover 12x18",     "80# Offset 12x18",
     };
     QCOMPARE(valueOf(sections, "paper", "paperArray"), sorted.join(','));
-    for (const QString &stock : sorted) {
+    for (const QString& stock : sorted) {
         QCOMPARE(valueOf(sections, "paper", stock + "Name"), stock);
         QCOMPARE(valueOf(sections, "paper", stock + "Width"), QStringLiteral("12"));
         QCOMPARE(valueOf(sections, "paper", stock + "Height"), QStringLiteral("18"));
