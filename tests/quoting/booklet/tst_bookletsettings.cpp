@@ -5,6 +5,7 @@
 #include "settings/numberfields.h"
 #include "store/settingsfile.h"
 #include "support/testcontext.h"
+#include "support/verifystored.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -12,6 +13,8 @@
 
 using namespace brellow;
 using brellow::test::TestContext;
+using brellow::test::verifyNumber;
+using brellow::test::verifyText;
 
 Q_DECLARE_METATYPE(brellow::StoredValue)
 
@@ -20,18 +23,6 @@ namespace {
 const QStringList charges = {"saddleChargePer", "perfectChargePer", "saddleSetup", "perfectSetup"};
 
 Store booklet(TestContext& t) { return t->stores().open("bookletsettings"); }
-
-void verifyText(const StoredValue& value, const QString& text)
-{
-    QVERIFY2(std::holds_alternative<QString>(value), "not stored as text");
-    QCOMPARE(std::get<QString>(value), text);
-}
-
-void verifyNumber(const StoredValue& value, double number)
-{
-    QVERIFY2(std::holds_alternative<double>(value), "not stored as a number");
-    QCOMPARE(std::get<double>(value), number);
-}
 
 // The uploads recorded since the transport was last cleared: their paths, and the booklet
 // section of each file as key/value pairs.
