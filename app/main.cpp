@@ -1,3 +1,4 @@
+#include "app/qmlplugins.h"
 #include "app/root/brellowfennix.h"
 #include "platform/eventloopclock.h"
 #include "platform/exitrequest.h"
@@ -10,19 +11,8 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQmlExtensionPlugin>
 #include <QStandardPaths>
 #include <QTimer>
-
-Q_IMPORT_QML_PLUGIN(Brellow_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_App_StartScreenPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_App_SettingsMenuPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_App_NoticesPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_Quoting_BookletPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_Quoting_FlatPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_WidgetsPlugin)
 
 int main(int argc, char* argv[])
 {

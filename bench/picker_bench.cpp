@@ -1,18 +1,15 @@
 // One move of a drag on the paper picker over a catalogue of 200 stocks: the drum's rule on its
 // own, the picker with its rows, and the picker with its artwork bound to every row (the
 // bindings a frame has to evaluate; drawing itself is the render thread's).
+#include "app/qmlplugins.h"
 #include "support/testcontext.h"
 #include "widgets/drum.h"
 #include "widgets/scroller.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
-#include <QQmlExtensionPlugin>
 #include <QQuickView>
 #include <benchmark/benchmark.h>
-
-Q_IMPORT_QML_PLUGIN(Brellow_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
 
 using namespace brellow;
 

@@ -21,7 +21,7 @@ double textToNumber(QStringView text)
 
     // Only the characters of a plain decimal may appear; from_chars would also take "inf", "nan"
     // and hexadecimal forms, which are not numbers here.
-    char buf[128];
+    char buf[128] = {};  // zeroed: the compiler cannot see that the text is not empty here
     if (text.size() >= qsizetype(sizeof buf))
         return std::numeric_limits<double>::quiet_NaN();
     qsizetype n = 0;

@@ -26,7 +26,7 @@ std::string accountKey(std::string_view email)
     while (!email.empty() && isSpace(email.back()))
         email.remove_suffix(1);
     std::string key(email);
-    for (char &c : key)
+    for (char& c : key)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return key;
@@ -76,8 +76,8 @@ bool isValidUtf8(std::string_view text)
 
 bool isRecordValue(std::string_view value)
 {
-    return value.size() <= maxAccountValueBytes && !contains(value, "---")
-        && !contains(value, "~~~") && isValidUtf8(value);
+    return value.size() <= maxAccountValueBytes && !contains(value, "---") && !contains(value, "~~~")
+           && isValidUtf8(value);
 }
 
 bool isAcceptablePassword(std::string_view password)
@@ -85,11 +85,11 @@ bool isAcceptablePassword(std::string_view password)
     return !password.empty() && password.size() <= maxAccountValueBytes;
 }
 
-std::string accountRecord(const Account &account)
+std::string accountRecord(const Account& account)
 {
-    const std::array<const std::string *, 10> fields = {
-        &account.email, &account.company, &account.address, &account.city, &account.state,
-        &account.country, &account.zip, &account.phone, nullptr, &account.name};
+    const std::array<const std::string*, 10> fields = {
+        &account.email,   &account.company, &account.address, &account.city, &account.state,
+        &account.country, &account.zip,     &account.phone,   nullptr,       &account.name};
     std::string record;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)

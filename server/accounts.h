@@ -39,7 +39,7 @@ bool isAcceptablePassword(std::string_view password);
 
 // The record the sign-in answers with, fields joined by "---": e-mail, company, street address,
 // city, state, country, postal code, telephone, an empty field, name.
-std::string accountRecord(const Account &account);
+std::string accountRecord(const Account& account);
 
 // A JSON array holding the one string text: quotes, backslashes and control characters escaped,
 // everything else as it is (UTF-8 text stays UTF-8, the slash stays unescaped, since the app reads

@@ -10,19 +10,18 @@ namespace {
 class Statement
 {
 public:
-    Statement(sqlite3 *db, const char *sql) : m_db(db)
+    Statement(sqlite3* db, const char* sql) : m_db(db)
     {
         if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
             fail();
     }
     ~Statement() { sqlite3_finalize(m_statement); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
 
-    void bind(int index, const std::string &text)
+    void bind(int index, const std::string& text)
     {
-        if (sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()),
-                              SQLITE_TRANSIENT)
+        if (sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT)
             != SQLITE_OK)
             fail();
     }
@@ -41,19 +40,19 @@ public:
     long long integer(int column) { return sqlite3_column_int64(m_statement, column); }
     std::string text(int column)
     {
-        const auto *data = sqlite3_column_text(m_statement, column);
+        const auto* data = sqlite3_column_text(m_statement, column);
         const int size = sqlite3_column_bytes(m_statement, column);
-        return data ? std::string(reinterpret_cast<const char *>(data), size) : std::string();
+        return data ? std::string(reinterpret_cast<const char*>(data), size) : std::string();
     }
 
 private:
     [[noreturn]] void fail() { throw DatabaseError(sqlite3_errmsg(m_db)); }
 
-    sqlite3 *m_db;
-    sqlite3_stmt *m_statement = nullptr;
+    sqlite3* m_db;
+    sqlite3_stmt* m_statement = nullptr;
 };
 
-constexpr const char *schema = R"sql(
+constexpr const char* schema = R"sql(
 CREATE TABLE IF NOT EXISTS administrator (
   id INTEGER PRIMARY KEY CHECK (id = 1),
   user TEXT NOT NULL,
@@ -87,10 +86,9 @@ CREATE TABLE IF NOT EXISTS notices (
 
 }  // namespace
 
-Database::Database(const std::filesystem::path &file)
+Database::Database(const std::filesystem::path& file)
 {
-    const int rc = sqlite3_open_v2(file.c_str(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         sqlite3_close(m_db);
@@ -110,9 +108,9 @@ Database::~Database()
     sqlite3_close(m_db);
 }
 
-void Database::execute(const char *sql)
+void Database::execute(const char* sql)
 {
-    char *error = nullptr;
+    char* error = nullptr;
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : "unknown error";
         sqlite3_free(error);
@@ -120,7 +118,7 @@ void Database::execute(const char *sql)
     }
 }
 
-void Database::setAdministrator(const Administrator &admin)
+void Database::setAdministrator(const Administrator& admin)
 {
     std::lock_guard lock(m_mutex);
     Statement statement(m_db, "INSERT INTO administrator (id, user, password_hash) VALUES (1, ?1, ?2) "
@@ -140,7 +138,7 @@ std::optional<Administrator> Database::administrator()
     return Administrator{statement.text(0), statement.text(1)};
 }
 
-bool Database::addAccount(const Account &account)
+bool Database::addAccount(const Account& account)
 {
     std::lock_guard lock(m_mutex);
     // One statement, so two registrations of one address cannot both succeed.
@@ -213,7 +211,7 @@ long long Database::installCount()
     return count.integer(0);
 }
 
-long long Database::publishNotice(const std::string &heading, const std::string &body)
+long long Database::publishNotice(const std::string& heading, const std::string& body)
 {
     std::lock_guard lock(m_mutex);
     // One statement, so two publishers can never take the same number.
@@ -233,8 +231,7 @@ long long Database::publishNotice(const std::string &heading, const std::string 
 std::optional<Notice> Database::currentNotice()
 {
     std::lock_guard lock(m_mutex);
-    Statement statement(m_db,
-                        "SELECT number, heading, body FROM notices ORDER BY number DESC LIMIT 1");
+    Statement statement(m_db, "SELECT number, heading, body FROM notices ORDER BY number DESC LIMIT 1");
     if (!statement.step())
         return std::nullopt;
     return Notice{statement.integer(0), statement.text(1), statement.text(2)};

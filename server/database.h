@@ -34,18 +34,18 @@ struct Notice
 class Database
 {
 public:
-    explicit Database(const std::filesystem::path &file);
+    explicit Database(const std::filesystem::path& file);
     ~Database();
-    Database(const Database &) = delete;
-    Database &operator=(const Database &) = delete;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
 
     // There is one administrator; setting one replaces the previous.
-    void setAdministrator(const Administrator &admin);
+    void setAdministrator(const Administrator& admin);
     std::optional<Administrator> administrator();
 
     // Adds the account under accountKey(account.email); false, and nothing changed, when that
     // key has an account already.
-    bool addAccount(const Account &account);
+    bool addAccount(const Account& account);
     // The account whose key is accountKey(email).
     std::optional<Account> account(std::string_view email);
 
@@ -54,14 +54,14 @@ public:
     long long installCount();
 
     // Publishes a new current notice, numbered one past the previous one (the first is 1).
-    long long publishNotice(const std::string &heading, const std::string &body);
+    long long publishNotice(const std::string& heading, const std::string& body);
     std::optional<Notice> currentNotice();
 
 private:
-    void execute(const char *sql);
+    void execute(const char* sql);
 
     std::mutex m_mutex;
-    sqlite3 *m_db = nullptr;
+    sqlite3* m_db = nullptr;
 };
 
 }  // namespace brellow::server

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <sys/stat.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brellow::server {
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void failWith(const std::string &what, const fs::path &path)
+[[noreturn]] void failWith(const std::string& what, const fs::path& path)
 {
     throw fs::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
 }
@@ -26,7 +26,7 @@ namespace {
 class TemporaryFile
 {
 public:
-    TemporaryFile(const fs::path &folder, std::string_view content)
+    TemporaryFile(const fs::path& folder, std::string_view content)
     {
         std::string pattern = (folder / ".incoming-XXXXXX").string();
         const int fd = mkstemp(pattern.data());
@@ -54,11 +54,11 @@ public:
         if (!m_path.empty())
             ::unlink(m_path.c_str());
     }
-    TemporaryFile(const TemporaryFile &) = delete;
-    TemporaryFile &operator=(const TemporaryFile &) = delete;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     // Replaces whatever is at the target.
-    void replace(const fs::path &target)
+    void replace(const fs::path& target)
     {
         if (::rename(m_path.c_str(), target.c_str()) != 0)
             failWith("cannot store", target);
@@ -66,7 +66,7 @@ public:
     }
 
     // Puts the file at the target only if there is none; false when there is one already.
-    bool placeNew(const fs::path &target)
+    bool placeNew(const fs::path& target)
     {
         if (::link(m_path.c_str(), target.c_str()) != 0) {
             if (errno == EEXIST)
@@ -80,7 +80,7 @@ private:
     fs::path m_path;
 };
 
-std::optional<std::string> readWholeFile(const fs::path &path)
+std::optional<std::string> readWholeFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -123,8 +123,7 @@ fs::path DataFolder::areaRoot(UploadArea area) const
     return m_root / (area == UploadArea::Primary ? "files" : "mirror");
 }
 
-std::optional<fs::path> DataFolder::logoPath(UploadArea area, std::string_view folder,
-                                             std::string_view fileName) const
+std::optional<fs::path> DataFolder::logoPath(UploadArea area, std::string_view folder, std::string_view fileName) const
 {
     if (!isIdentifier(folder) || !isLogoFileName(fileName))
         return std::nullopt;
@@ -143,8 +142,7 @@ std::optional<std::string> DataFolder::readLogo(UploadArea area, std::string_vie
     return path ? readWholeFile(*path) : std::nullopt;
 }
 
-DataFolder::StoreResult DataFolder::store(UploadArea area, const UploadVerdict &verdict,
-                                          std::string_view content) const
+DataFolder::StoreResult DataFolder::store(UploadArea area, const UploadVerdict& verdict, std::string_view content) const
 {
     switch (verdict.kind) {
     case UploadKind::Settings: {

@@ -30,13 +30,12 @@ public:
 
     std::optional<std::string> readSettings(UploadArea area) const;
     // Only for a folder that is an identifier and a name of the form LOGO-<identifier>.jpg.
-    std::optional<std::string> readLogo(UploadArea area, std::string_view folder,
-                                        std::string_view fileName) const;
+    std::optional<std::string> readLogo(UploadArea area, std::string_view folder, std::string_view fileName) const;
 
     enum class StoreResult { Stored, AlreadyExists };
     // Stores an allowed upload. The settings file is replaced at once (written beside it, then
     // renamed), so readers see the old or the new file, never a part. A logo is never replaced.
-    StoreResult store(UploadArea area, const UploadVerdict &verdict, std::string_view content) const;
+    StoreResult store(UploadArea area, const UploadVerdict& verdict, std::string_view content) const;
 
 private:
     std::filesystem::path areaRoot(UploadArea area) const;

@@ -10,12 +10,12 @@ namespace {
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
 // One four-range up-charge table; flat sheets and booklets share the same defaults.
-Entries upChargeTable(const std::string &prefix)
+Entries upChargeTable(const std::string& prefix)
 {
     struct Column
     {
-        const char *key;
-        std::array<const char *, 4> ranges;
+        const char* key;
+        std::array<const char*, 4> ranges;
     };
     const std::array<Column, 5> columns = {{
         {"MinRange", {"1", "250", "1000", "2000"}},
@@ -25,10 +25,9 @@ Entries upChargeTable(const std::string &prefix)
         {"Setup", {"45", "45", "45", "45"}},
     }};
     Entries entries;
-    for (const Column &column : columns)
+    for (const Column& column : columns)
         for (std::size_t range = 0; range < column.ranges.size(); ++range)
-            entries.emplace_back(prefix + column.key + std::to_string(range + 1),
-                                 column.ranges[range]);
+            entries.emplace_back(prefix + column.key + std::to_string(range + 1), column.ranges[range]);
     return entries;
 }
 
@@ -54,8 +53,8 @@ Entries additionalOperations()
 {
     struct Operation
     {
-        const char *name;
-        const char *cost;
+        const char* name;
+        const char* cost;
     };
     const std::array<Operation, 6> operations = {{
         {"Gloss Coating", ".08"},
@@ -78,12 +77,12 @@ Entries additionalOperations()
 Entries paperCatalogue()
 {
     std::vector<std::string> stocks = {
-        "100# C2S Cover 12x18",    "80# C2S Cover 12x18",     "50# Offset 12x18",
-        "60# Offset 12x18",        "70# Offset 12x18",        "80# Offset 12x18",
-        "100# Gloss Enamel 12x18", "70# Gloss Enamel 12x18",  "60# Gloss Enamel 12x18",
+        "100# C2S Cover 12x18",    "80# C2S Cover 12x18",    "50# Offset 12x18",
+        "60# Offset 12x18",        "70# Offset 12x18",       "80# Offset 12x18",
+        "100# Gloss Enamel 12x18", "70# Gloss Enamel 12x18", "60# Gloss Enamel 12x18",
     };
     Entries entries;
-    for (const std::string &stock : stocks) {
+    for (const std::string& stock : stocks) {
         entries.emplace_back(stock + "Name", stock);
         entries.emplace_back(stock + "Width", "12");
         entries.emplace_back(stock + "Height", "18");
@@ -92,7 +91,7 @@ Entries paperCatalogue()
     // The app lists stocks sorted by character code, and the entry screens pick by position.
     std::sort(stocks.begin(), stocks.end());
     std::string list;
-    for (const std::string &stock : stocks)
+    for (const std::string& stock : stocks)
         list += (list.empty() ? "" : ",") + stock;
     entries.emplace_back("paperArray", list);
     entries.emplace_back("firstRunNewPaper", "No");

@@ -50,8 +50,7 @@ std::optional<std::vector<FormField>> decodeFormBody(std::string_view body)
             continue;
         const std::size_t eq = pair.find('=');
         auto name = decodePart(pair.substr(0, eq));
-        auto value = decodePart(eq == std::string_view::npos ? std::string_view()
-                                                             : pair.substr(eq + 1));
+        auto value = decodePart(eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1));
         if (!name || !value)
             return std::nullopt;
         fields.emplace_back(std::move(*name), std::move(*value));
@@ -59,10 +58,10 @@ std::optional<std::vector<FormField>> decodeFormBody(std::string_view body)
     return fields;
 }
 
-FieldLookup findField(const std::vector<FormField> &fields, std::string_view name)
+FieldLookup findField(const std::vector<FormField>& fields, std::string_view name)
 {
     FieldLookup found;
-    for (const auto &[fieldName, value] : fields) {
+    for (const auto& [fieldName, value] : fields) {
         if (fieldName != name)
             continue;
         if (found.value) {

@@ -23,6 +23,6 @@ struct FieldLookup
     std::optional<std::string> value;
     bool repeated = false;
 };
-FieldLookup findField(const std::vector<FormField> &fields, std::string_view name);
+FieldLookup findField(const std::vector<FormField>& fields, std::string_view name);
 
 }  // namespace brellow::server

@@ -27,7 +27,7 @@ using namespace brellow::server;
 
 namespace {
 
-constexpr const char *usage = R"(Usage:
+constexpr const char* usage = R"(Usage:
   brellow-server serve --data DIR [--host 127.0.0.1] [--port 8710]
       Serves the shop service from the data folder DIR (created when missing). Port 0 picks a
       free port. Prints "listening on http://HOST:PORT/" once it accepts requests.
@@ -46,16 +46,16 @@ struct Arguments
     std::map<std::string, std::string> values;
     std::string error;
 
-    bool has(const std::string &name) const { return values.count(name) != 0; }
-    std::string get(const std::string &name, const std::string &fallback = {}) const
+    bool has(const std::string& name) const { return values.count(name) != 0; }
+    std::string get(const std::string& name, const std::string& fallback = {}) const
     {
         const auto it = values.find(name);
         return it == values.end() ? fallback : it->second;
     }
 };
 
-Arguments parseArguments(const std::vector<std::string> &args, const std::set<std::string> &allowed,
-                         const std::set<std::string> &required)
+Arguments parseArguments(const std::vector<std::string>& args, const std::set<std::string>& allowed,
+                         const std::set<std::string>& required)
 {
     Arguments parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -84,7 +84,7 @@ Arguments parseArguments(const std::vector<std::string> &args, const std::set<st
             return parsed;
         }
     }
-    for (const std::string &name : required)
+    for (const std::string& name : required)
         if (!parsed.has(name)) {
             parsed.error = "--" + name + " is required";
             return parsed;
@@ -92,13 +92,13 @@ Arguments parseArguments(const std::vector<std::string> &args, const std::set<st
     return parsed;
 }
 
-int fail(const std::string &message)
+int fail(const std::string& message)
 {
     std::cerr << "brellow-server: " << message << "\n";
     return 1;
 }
 
-int usageError(const std::string &message)
+int usageError(const std::string& message)
 {
     std::cerr << "brellow-server: " << message << "\n\n" << usage;
     return 2;
@@ -107,7 +107,7 @@ int usageError(const std::string &message)
 // Opens the data folder, creating its layout on first use.
 struct Service
 {
-    explicit Service(const std::string &dir) : folder(dir)
+    explicit Service(const std::string& dir) : folder(dir)
     {
         if (dir.empty())
             throw std::runtime_error("--data needs a folder");
@@ -140,7 +140,7 @@ std::string readPasswordLine()
     return line;
 }
 
-int setAdmin(const Arguments &args)
+int setAdmin(const Arguments& args)
 {
     const std::string user = args.get("user");
     if (user.empty())
@@ -158,7 +158,7 @@ int setAdmin(const Arguments &args)
     return 0;
 }
 
-int publishNotice(const Arguments &args)
+int publishNotice(const Arguments& args)
 {
     const std::string heading = args.get("heading");
     const std::string body = args.get("body");
@@ -170,7 +170,7 @@ int publishNotice(const Arguments &args)
     return 0;
 }
 
-int serve(const Arguments &args)
+int serve(const Arguments& args)
 {
     const std::string host = args.get("host", "127.0.0.1");
     int port = 8710;
@@ -179,7 +179,7 @@ int serve(const Arguments &args)
         std::size_t used = 0;
         try {
             port = std::stoi(text, &used);
-        } catch (const std::exception &) {
+        } catch (const std::exception&) {
             used = 0;
         }
         if (text.empty() || used != text.size() || port < 0 || port > 65535)
@@ -242,7 +242,7 @@ int serve(const Arguments &args)
 
 }  // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
@@ -266,11 +266,10 @@ int main(int argc, char **argv)
             return parsed.error.empty() ? setAdmin(parsed) : usageError(parsed.error);
         }
         if (command == "publish-notice") {
-            const Arguments parsed =
-                parseArguments(args, {"data", "heading", "body"}, {"data", "heading", "body"});
+            const Arguments parsed = parseArguments(args, {"data", "heading", "body"}, {"data", "heading", "body"});
             return parsed.error.empty() ? publishNotice(parsed) : usageError(parsed.error);
         }
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         return fail(e.what());
     }
     return usageError("unknown command '" + command + "'");

@@ -16,7 +16,7 @@ std::optional<std::string> hashPassword(std::string_view password)
     return std::string(out);
 }
 
-bool passwordMatches(std::string_view password, const std::string &hash)
+bool passwordMatches(std::string_view password, const std::string& hash)
 {
     if (sodium_init() < 0 || hash.empty())
         return false;
@@ -29,8 +29,7 @@ std::optional<std::string> unmatchableHash()
         return std::nullopt;
     unsigned char secret[32];
     randombytes_buf(secret, sizeof secret);
-    auto hash =
-        hashPassword(std::string_view(reinterpret_cast<const char *>(secret), sizeof secret));
+    auto hash = hashPassword(std::string_view(reinterpret_cast<const char*>(secret), sizeof secret));
     sodium_memzero(secret, sizeof secret);
     return hash;
 }

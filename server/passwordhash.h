@@ -10,7 +10,7 @@ namespace brellow::server {
 std::optional<std::string> hashPassword(std::string_view password);
 
 // True when the password matches a hash made by hashPassword.
-bool passwordMatches(std::string_view password, const std::string &hash);
+bool passwordMatches(std::string_view password, const std::string& hash);
 
 // The hash of random bytes nobody knows, made like any other. Checking a password against it
 // costs what a real check costs, so a refusal takes as long for an unknown name as for a known

@@ -19,8 +19,7 @@ std::string escapeXmlText(std::string_view text)
 
 namespace {
 
-void appendElement(std::string &out, std::string_view indent, const std::string &name,
-                   std::string_view text)
+void appendElement(std::string& out, std::string_view indent, const std::string& name, std::string_view text)
 {
     out += indent;
     out += '<' + name + '>';
@@ -30,17 +29,17 @@ void appendElement(std::string &out, std::string_view indent, const std::string 
 
 }  // namespace
 
-std::string writeSettingsFile(const std::vector<SettingsSection> &sections)
+std::string writeSettingsFile(const std::vector<SettingsSection>& sections)
 {
     std::string out = "<settings>\n";
-    for (const SettingsSection &section : sections) {
+    for (const SettingsSection& section : sections) {
         if (section.entries.empty()) {
             out += "  <" + section.name + "/>\n";
             continue;
         }
         out += "  <" + section.name + ">\n";
         std::size_t n = 0;
-        for (const auto &[key, value] : section.entries) {
+        for (const auto& [key, value] : section.entries) {
             const std::string index = std::to_string(n++);
             appendElement(out, "    ", "name" + index, key);
             appendElement(out, "    ", "data" + index, value);

@@ -19,9 +19,7 @@ bool containsDoctype(std::string_view content)
 {
     constexpr std::string_view marker = "<!doctype";
     const auto it = std::search(content.begin(), content.end(), marker.begin(), marker.end(),
-                                [](char a, char b) {
-                                    return std::tolower(static_cast<unsigned char>(a)) == b;
-                                });
+                                [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
     return it != content.end();
 }
 
@@ -47,14 +45,14 @@ UploadVerdict accept(UploadKind kind, std::string_view folder, std::string_view 
 // The one part of that name; refuses a form that carries it twice.
 struct Lookup
 {
-    const FormPart *part = nullptr;
+    const FormPart* part = nullptr;
     bool duplicated = false;
 };
 
-Lookup findPart(const std::vector<FormPart> &parts, std::string_view name)
+Lookup findPart(const std::vector<FormPart>& parts, std::string_view name)
 {
     Lookup found;
-    for (const FormPart &part : parts) {
+    for (const FormPart& part : parts) {
         if (part.name != name)
             continue;
         if (found.part)
@@ -65,8 +63,7 @@ Lookup findPart(const std::vector<FormPart> &parts, std::string_view name)
     return found;
 }
 
-UploadVerdict judgeCredentials(const std::vector<FormPart> &parts,
-                               const std::optional<Administrator> &admin)
+UploadVerdict judgeCredentials(const std::vector<FormPart>& parts, const std::optional<Administrator>& admin)
 {
     if (!admin)
         return refuse(403, "No administrator is configured");
@@ -100,8 +97,8 @@ bool isLogoFileName(std::string_view name)
 {
     constexpr std::string_view prefix = "LOGO-";
     constexpr std::string_view suffix = ".jpg";
-    return name.size() == prefix.size() + 36 + suffix.size() && name.starts_with(prefix)
-        && name.ends_with(suffix) && isIdentifier(name.substr(prefix.size(), 36));
+    return name.size() == prefix.size() + 36 + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix)
+           && isIdentifier(name.substr(prefix.size(), 36));
 }
 
 ImageKind imageKind(std::string_view content)
@@ -113,7 +110,7 @@ ImageKind imageKind(std::string_view content)
     return ImageKind::None;
 }
 
-const char *imageContentType(ImageKind kind)
+const char* imageContentType(ImageKind kind)
 {
     switch (kind) {
     case ImageKind::Jpeg: return "image/jpeg";
@@ -123,8 +120,7 @@ const char *imageContentType(ImageKind kind)
     return "application/octet-stream";
 }
 
-UploadVerdict judgeUpload(const std::vector<FormPart> &parts,
-                          const std::optional<Administrator> &admin)
+UploadVerdict judgeUpload(const std::vector<FormPart>& parts, const std::optional<Administrator>& admin)
 {
     const Lookup directory = findPart(parts, "Directory");
     const Lookup file = findPart(parts, "Filedata");

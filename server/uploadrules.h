@@ -22,7 +22,7 @@ bool isLogoFileName(std::string_view name);
 enum class ImageKind { None, Jpeg, Png };
 ImageKind imageKind(std::string_view content);
 // "image/jpeg" or "image/png"; "application/octet-stream" for anything else.
-const char *imageContentType(ImageKind kind);
+const char* imageContentType(ImageKind kind);
 
 // One part of a multipart form; fileName is empty for a plain field.
 struct FormPart
@@ -60,7 +60,6 @@ struct UploadVerdict
 //  - Directory an identifier, file "LOGO-" + identifier + ".jpg", JPEG or PNG content, at most
 //    maxLogoBytes.
 // Cheap checks come first so that a refused upload never costs a password hash.
-UploadVerdict judgeUpload(const std::vector<FormPart> &parts,
-                          const std::optional<Administrator> &admin);
+UploadVerdict judgeUpload(const std::vector<FormPart>& parts, const std::optional<Administrator>& admin);
 
 }  // namespace brellow::server

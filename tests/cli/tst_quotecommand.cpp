@@ -1,6 +1,6 @@
 // The brellow-quote command as a program: lines in, lines out, exit status, and its tables from a
 // settings file or from an installation's stores.
-#include "joblines.h"
+#include "support/joblines.h"
 #include "quoting/memorystoreview.h"
 #include "quoting/pricingtables.h"
 #include "store/settingsfile.h"

@@ -1,7 +1,7 @@
 // brellow-quote's job lines: reading them, and the quote or error line written for each.
 #include "cli/quotecommand.h"
 #include "cli/quoterequest.h"
-#include "joblines.h"
+#include "support/joblines.h"
 #include "quoting/memorystoreview.h"
 
 #include <QtTest>

@@ -38,18 +38,14 @@ void AccountRules::formBodyDecoded_data()
     QTest::newRow("two pairs") << std::string("a=1&b=2") << std::optional(Fields{{"a", "1"}, {"b", "2"}});
     QTest::newRow("plus is a space, %2B a plus")
         << std::string("a=x+y%2Bz%2bw") << std::optional(Fields{{"a", "x y+z+w"}});
-    QTest::newRow("escaped separators")
-        << std::string("a=%26%3D%25&b%3D=") << std::optional(Fields{{"a", "&=%"}, {"b=", ""}});
-    QTest::newRow("raw = stays in the value")
-        << std::string("a=b=c") << std::optional(Fields{{"a", "b=c"}});
-    QTest::newRow("UTF-8 bytes") << std::string("a=%C3%B6%E2%82%AC")
-                                 << std::optional(Fields{{"a", "ö€"}});
+    QTest::newRow("escaped separators") << std::string("a=%26%3D%25&b%3D=")
+                                        << std::optional(Fields{{"a", "&=%"}, {"b=", ""}});
+    QTest::newRow("raw = stays in the value") << std::string("a=b=c") << std::optional(Fields{{"a", "b=c"}});
+    QTest::newRow("UTF-8 bytes") << std::string("a=%C3%B6%E2%82%AC") << std::optional(Fields{{"a", "ö€"}});
     QTest::newRow("empty pairs skipped, name without =")
         << std::string("&&a&b=1&") << std::optional(Fields{{"a", ""}, {"b", "1"}});
-    QTest::newRow("repeated pair kept")
-        << std::string("a=1&a=1") << std::optional(Fields{{"a", "1"}, {"a", "1"}});
-    QTest::newRow("NUL byte") << std::string("a=x%00y")
-                              << std::optional(Fields{{"a", std::string("x\0y", 3)}});
+    QTest::newRow("repeated pair kept") << std::string("a=1&a=1") << std::optional(Fields{{"a", "1"}, {"a", "1"}});
+    QTest::newRow("NUL byte") << std::string("a=x%00y") << std::optional(Fields{{"a", std::string("x\0y", 3)}});
     QTest::newRow("empty body") << std::string() << std::optional(Fields{});
     QTest::newRow("lone %") << std::string("a=%") << std::optional<Fields>();
     QTest::newRow("% with one digit") << std::string("a=%4") << std::optional<Fields>();
@@ -103,8 +99,7 @@ void AccountRules::recordValues()
     QFETCH(bool, storable);
     QCOMPARE(isRecordValue(value), storable);
     // A password never appears in a record: only emptiness and length count.
-    QCOMPARE(isAcceptablePassword(value),
-             !value.empty() && value.size() <= maxAccountValueBytes);
+    QCOMPARE(isAcceptablePassword(value), !value.empty() && value.size() <= maxAccountValueBytes);
 }
 
 void AccountRules::addressMatching_data()
@@ -113,8 +108,7 @@ void AccountRules::addressMatching_data()
     QTest::addColumn<std::string>("key");
 
     QTest::newRow("as it is") << std::string("ann@shop.example") << std::string("ann@shop.example");
-    QTest::newRow("case and white space")
-        << std::string(" \tAnn@SHOP.Example\r\n") << std::string("ann@shop.example");
+    QTest::newRow("case and white space") << std::string(" \tAnn@SHOP.Example\r\n") << std::string("ann@shop.example");
     QTest::newRow("inner space kept") << std::string("a b@x") << std::string("a b@x");
     QTest::newRow("non-ASCII as it is") << std::string("Öl@x.DE") << std::string("Öl@x.de");
     QTest::newRow("only white space") << std::string("  ") << std::string();
@@ -152,12 +146,10 @@ void AccountRules::jsonEscaping_data()
     QTest::newRow("plain") << std::string("Error") << std::string(R"(["Error"])");
     QTest::newRow("empty") << std::string() << std::string(R"([""])");
     QTest::newRow("quote and backslash") << std::string(R"(a"b\c)") << std::string(R"(["a\"b\\c"])");
-    QTest::newRow("short escapes")
-        << std::string("\b\f\n\r\t") << std::string(R"(["\b\f\n\r\t"])");
+    QTest::newRow("short escapes") << std::string("\b\f\n\r\t") << std::string(R"(["\b\f\n\r\t"])");
     QTest::newRow("other control characters")
         << std::string("\x01\x1f", 2) + std::string(1, '\0') << std::string(R"(["\u0001\u001f\u0000"])");
-    QTest::newRow("slash and separators")
-        << std::string("1/2---+&=%") << std::string(R"(["1/2---+&=%"])");
+    QTest::newRow("slash and separators") << std::string("1/2---+&=%") << std::string(R"(["1/2---+&=%"])");
     QTest::newRow("UTF-8 unescaped") << std::string("ö€漢😀") << std::string("[\"ö€漢😀\"]");
 }
 

@@ -29,23 +29,22 @@ const std::string png = std::string("\x89PNG\r\n\x1A\n", 8) + "IHDR-second";
 QString randomPassword()
 {
     QByteArray bytes(18, Qt::Uninitialized);
-    for (char &c : bytes)
+    for (char& c : bytes)
         c = char(QRandomGenerator::global()->bounded(256));
     return QString::fromLatin1(bytes.toBase64());
 }
 
-std::unique_ptr<httplib::Client> clientFor(const ServerProcess &server)
+std::unique_ptr<httplib::Client> clientFor(const ServerProcess& server)
 {
-    auto client = std::make_unique<httplib::Client>(server.baseUrl().host().toStdString(),
-                                                    server.port());
+    auto client = std::make_unique<httplib::Client>(server.baseUrl().host().toStdString(), server.port());
     client->set_connection_timeout(5);
     client->set_read_timeout(20);
     client->set_write_timeout(20);
     return client;
 }
 
-httplib::MultipartFormDataItems settingsForm(const std::string &content, const std::string &user,
-                                             const std::string &pass)
+httplib::MultipartFormDataItems settingsForm(const std::string& content, const std::string& user,
+                                             const std::string& pass)
 {
     return {{"Directory", "settings", "", ""},
             {"Filedata", content, "settings.xml", "application/octet-stream"},
@@ -53,8 +52,8 @@ httplib::MultipartFormDataItems settingsForm(const std::string &content, const s
             {"adminPass", pass, "", ""}};
 }
 
-httplib::MultipartFormDataItems logoForm(const std::string &directory, const std::string &fileName,
-                                         const std::string &content)
+httplib::MultipartFormDataItems logoForm(const std::string& directory, const std::string& fileName,
+                                         const std::string& content)
 {
     return {{"Directory", directory, "", ""},
             {"todayDate", "Thu Jan 1 00:00:00 GMT+0000 2026", "", ""},
@@ -62,26 +61,26 @@ httplib::MultipartFormDataItems logoForm(const std::string &directory, const std
 }
 
 // Every file and folder under the upload areas, with a hash of each file's content.
-QMap<QString, QByteArray> uploadedFiles(const QString &dataDir)
+QMap<QString, QByteArray> uploadedFiles(const QString& dataDir)
 {
     QMap<QString, QByteArray> files;
     const QDir root(dataDir);
-    for (const char *area : {"files", "mirror"}) {
+    for (const char* area : {"files", "mirror"}) {
         QDirIterator it(root.filePath(area), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             QFile file(path);
             const QByteArray hash = it.fileInfo().isDir() || !file.open(QIODevice::ReadOnly)
-                ? QByteArray("folder")
-                : QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+                                        ? QByteArray("folder")
+                                        : QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
             files.insert(root.relativeFilePath(path), hash);
         }
     }
     return files;
 }
 
-QString settingsValue(const QByteArray &xml, const QString &section, const QString &key)
+QString settingsValue(const QByteArray& xml, const QString& section, const QString& key)
 {
     QXmlStreamReader reader(xml);
     reader.readNextStartElement();
@@ -101,15 +100,13 @@ QString settingsValue(const QByteArray &xml, const QString &section, const QStri
 }
 
 // A registration as the app sends it, one field changed or added where given.
-httplib::Params registration(const std::string &email, const std::string &password,
-                             const httplib::Params &changes = {})
+httplib::Params registration(const std::string& email, const std::string& password, const httplib::Params& changes = {})
 {
-    httplib::Params form = {{"Name", "Ann Example"},   {"Password", password},
-                            {"Company", "Print & Co"}, {"Address", "1 Main St"},
-                            {"City", "Springfield"},   {"State", "IL"},
-                            {"Zip", "62701"},          {"Phone", "+1 555 0100"},
-                            {"Email", email},          {"Country", "USA"}};
-    for (const auto &[name, value] : changes) {
+    httplib::Params form = {{"Name", "Ann Example"},  {"Password", password},   {"Company", "Print & Co"},
+                            {"Address", "1 Main St"}, {"City", "Springfield"},  {"State", "IL"},
+                            {"Zip", "62701"},         {"Phone", "+1 555 0100"}, {"Email", email},
+                            {"Country", "USA"}};
+    for (const auto& [name, value] : changes) {
         form.erase(name);
         form.emplace(name, value);
     }
@@ -117,22 +114,19 @@ httplib::Params registration(const std::string &email, const std::string &passwo
 }
 
 // The body of the reply to a POST of the form, or "<failed>" when no 200 reply came.
-std::string posted(const ServerProcess &server, const std::string &path,
-                   const httplib::Params &form)
+std::string posted(const ServerProcess& server, const std::string& path, const httplib::Params& form)
 {
     const auto res = clientFor(server)->Post(path + cacheBust, form);
     return res && res->status == 200 ? res->body : std::string("<failed>");
 }
 
-std::string signIn(const ServerProcess &server, const std::string &email,
-                   const std::string &password)
+std::string signIn(const ServerProcess& server, const std::string& email, const std::string& password)
 {
-    return posted(server, "/customerAuth.php",
-                  httplib::Params{{"emailToCheck", email}, {"passToCheck", password}});
+    return posted(server, "/customerAuth.php", httplib::Params{{"emailToCheck", email}, {"passToCheck", password}});
 }
 
 // Sends raw bytes and returns the status code of the reply's first line (0 if none came).
-int rawStatus(quint16 port, const QByteArray &request)
+int rawStatus(quint16 port, const QByteArray& request)
 {
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), port);
@@ -140,8 +134,7 @@ int rawStatus(quint16 port, const QByteArray &request)
         return 0;
     socket.write(request);
     const QDeadlineTimer deadline(10000);
-    while (!socket.canReadLine() && !deadline.hasExpired()
-           && socket.state() == QAbstractSocket::ConnectedState)
+    while (!socket.canReadLine() && !deadline.hasExpired() && socket.state() == QAbstractSocket::ConnectedState)
         socket.waitForReadyRead(int(deadline.remainingTime()));
     const QList<QByteArray> words = socket.readLine().split(' ');
     return words.size() >= 2 && words[0].startsWith("HTTP/1.") ? words[1].toInt() : 0;
@@ -174,14 +167,14 @@ private slots:
     void accountFormsOnly();
 
 private:
-    bool startWithAdmin(ServerProcess &server);
+    bool startWithAdmin(ServerProcess& server);
 
     QString m_password;
-    ServerProcess m_shared;  // for tests that compare its files before and after
+    ServerProcess m_shared;    // for tests that compare its files before and after
     ServerProcess m_accounts;  // holds one account, registered by registeredAccountSignsIn
 };
 
-bool ServerHttp::startWithAdmin(ServerProcess &server)
+bool ServerHttp::startWithAdmin(ServerProcess& server)
 {
     return server.setAdmin(QStringLiteral("admin"), m_password) && server.start();
 }
@@ -201,8 +194,7 @@ void ServerHttp::defaultSettingsServed()
     const auto res = clientFor(server)->Get("/settings/settings.xml" + cacheBust);
     QVERIFY(res);
     QCOMPARE(res->status, 200);
-    QCOMPARE(QString::fromStdString(res->get_header_value("Content-Type")),
-             QStringLiteral("application/xml"));
+    QCOMPARE(QString::fromStdString(res->get_header_value("Content-Type")), QStringLiteral("application/xml"));
 
     const QByteArray xml = QByteArray::fromStdString(res->body);
     QCOMPARE(settingsValue(xml, "advancedPricing", "FSMaxUpCharge1"), QStringLiteral(".21"));
@@ -243,9 +235,7 @@ void ServerHttp::settingsUploadReplacesServedFile()
     const QString newPassword = randomPassword();
     QVERIFY2(server.setAdmin("admin", newPassword), qPrintable(server.errorString()));
     QCOMPARE(client->Post("/upload.php", settingsForm(second, "admin", pass))->status, 401);
-    QCOMPARE(client->Post("/upload.php", settingsForm(second, "admin", newPassword.toStdString()))
-                 ->status,
-             200);
+    QCOMPARE(client->Post("/upload.php", settingsForm(second, "admin", newPassword.toStdString()))->status, 200);
     QCOMPARE(client->Get("/settings/settings.xml")->body, second);
 
     const QByteArray log = server.log();
@@ -271,28 +261,22 @@ void ServerHttp::refusedUploadsWriteNothing_data()
     QTest::newRow("wrong password") << "/upload.php" << settingsForm(ok, "admin", pass + "x") << 401;
     QTest::newRow("wrong user") << "/upload.php" << settingsForm(ok, "root", pass) << 401;
     QTest::newRow("no credentials") << "/upload.php" << noCredentials << 401;
-    QTest::newRow("mirror, wrong password")
-        << "/mirror/upload.php" << settingsForm(ok, "admin", "") << 401;
-    QTest::newRow("settings with a DTD")
-        << "/upload.php" << settingsForm("<!DOCTYPE x><settings/>", "admin", pass) << 400;
-    QTest::newRow("settings too large")
-        << "/upload.php"
-        << settingsForm(std::string(brellow::server::maxSettingsBytes + 1, ' '), "admin", pass)
-        << 413;
+    QTest::newRow("mirror, wrong password") << "/mirror/upload.php" << settingsForm(ok, "admin", "") << 401;
+    QTest::newRow("settings with a DTD") << "/upload.php" << settingsForm("<!DOCTYPE x><settings/>", "admin", pass)
+                                         << 400;
+    QTest::newRow("settings too large") << "/upload.php"
+                                        << settingsForm(std::string(brellow::server::maxSettingsBytes + 1, ' '),
+                                                        "admin", pass)
+                                        << 413;
     QTest::newRow("parent folder") << "/upload.php" << logoForm("..", logoName, jpeg) << 403;
-    QTest::newRow("mirror, parent folder")
-        << "/mirror/upload.php" << logoForm("..", logoName, jpeg) << 403;
+    QTest::newRow("mirror, parent folder") << "/mirror/upload.php" << logoForm("..", logoName, jpeg) << 403;
     QTest::newRow("name reaching the database")
         << "/upload.php" << logoForm(logoId, "../../brellow.sqlite", jpeg) << 403;
     QTest::newRow("lower-case identifier")
-        << "/upload.php" << logoForm(QString::fromStdString(logoId).toLower().toStdString(),
-                                     logoName, jpeg)
-        << 403;
-    QTest::newRow("logo that is no image")
-        << "/upload.php" << logoForm(logoId, logoName, "<html>") << 400;
+        << "/upload.php" << logoForm(QString::fromStdString(logoId).toLower().toStdString(), logoName, jpeg) << 403;
+    QTest::newRow("logo that is no image") << "/upload.php" << logoForm(logoId, logoName, "<html>") << 400;
     QTest::newRow("body over the request limit")
-        << "/upload.php"
-        << logoForm(logoId, logoName, jpeg + std::string(brellow::server::maxRequestBytes, 'x'))
+        << "/upload.php" << logoForm(logoId, logoName, jpeg + std::string(brellow::server::maxRequestBytes, 'x'))
         << 413;
 }
 
@@ -324,8 +308,7 @@ void ServerHttp::logoStoredOnceAndServed()
     QVERIFY(res);
     QCOMPARE(res->status, 200);
     QCOMPARE(res->body, png);
-    QCOMPARE(QString::fromStdString(res->get_header_value("Content-Type")),
-             QStringLiteral("image/png"));
+    QCOMPARE(QString::fromStdString(res->get_header_value("Content-Type")), QStringLiteral("image/png"));
 
     const auto before = uploadedFiles(m_shared.dataDir());
     res = client->Post("/upload.php", logoForm(otherId, "LOGO-" + logoId + ".jpg", jpeg));
@@ -349,7 +332,7 @@ void ServerHttp::installLogCounts()
 {
     ServerProcess server;
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    for (const char *expected : {"1", "2", "3"}) {
+    for (const char* expected : {"1", "2", "3"}) {
         const auto res = clientFor(server)->Get("/writeInstallLog.php" + cacheBust);
         QVERIFY(res);
         QCOMPARE(res->status, 200);
@@ -369,8 +352,7 @@ void ServerHttp::noticePublishedAndRead()
     auto client = clientFor(server);
     const auto read = [&] {
         const auto res = client->Get("/readNotification.php" + cacheBust);
-        return res && res->status == 200 ? QString::fromStdString(res->body)
-                                         : QStringLiteral("<failed>");
+        return res && res->status == 200 ? QString::fromStdString(res->body) : QStringLiteral("<failed>");
     };
 
     const auto res = client->Get("/readNotification.php" + cacheBust);
@@ -402,22 +384,20 @@ void ServerHttp::badRequestsAreRefused_data()
     QTest::newRow("encoded parent folder") << "GET /%2e%2e/brellow.sqlite" + end << 404;
     QTest::newRow("name like the settings file") << "GET /settings/settingsAxml" + end << 404;
     QTest::newRow("unknown script") << "GET /noSuchScript.php" + end << 404;
-    QTest::newRow("sign-in by GET")
-        << "GET /customerAuth.php?emailToCheck=a&passToCheck=b" + end << 404;
-    QTest::newRow("lower-case logo")
-        << "GET /" + QByteArray::fromStdString(logoId).toLower() + "/LOGO-"
-               + QByteArray::fromStdString(logoId).toLower() + ".jpg" + end
-        << 404;
+    QTest::newRow("sign-in by GET") << "GET /customerAuth.php?emailToCheck=a&passToCheck=b" + end << 404;
+    QTest::newRow("lower-case logo") << "GET /" + QByteArray::fromStdString(logoId).toLower() + "/LOGO-"
+                                            + QByteArray::fromStdString(logoId).toLower() + ".jpg" + end
+                                     << 404;
     QTest::newRow("upload without a form")
         << QByteArray("POST /upload.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
                       "Content-Type: application/x-www-form-urlencoded\r\n"
                       "Content-Length: 18\r\n\r\nDirectory=settings")
         << 400;
-    QTest::newRow("broken multipart")
-        << QByteArray("POST /upload.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                      "Content-Type: multipart/form-data; boundary=zz\r\n"
-                      "Content-Length: 7\r\n\r\ngarbage")
-        << 400;
+    QTest::newRow("broken multipart") << QByteArray(
+        "POST /upload.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+        "Content-Type: multipart/form-data; boundary=zz\r\n"
+        "Content-Length: 7\r\n\r\ngarbage")
+                                      << 400;
 }
 
 void ServerHttp::badRequestsAreRefused()
@@ -442,30 +422,35 @@ void ServerHttp::registeredAccountSignsIn()
     // Characters the record must carry through its JSON: a quote, a backslash, a line break, a
     // control character, a slash, and text beyond ASCII.
     const std::string company = "\"Big\" Print\\Co\nLtd\x01 1/2 ö€漢";
-    const auto res = clientFor(m_accounts)->Post(
-        "/writeCompany.php" + cacheBust, registration(accountEmail, password, {{"Company", company}}));
+    const auto res =
+        clientFor(m_accounts)
+            ->Post("/writeCompany.php" + cacheBust, registration(accountEmail, password, {{"Company", company}}));
     QVERIFY(res);
     QCOMPARE(res->status, 200);
     QCOMPARE(res->body, std::string("Success"));
 
     // The address is found however it is cased or padded; the record holds it as registered.
-    for (const std::string &typed : {accountEmail, std::string(" ann@SHOP.example\t")}) {
+    for (const std::string& typed : {accountEmail, std::string(" ann@SHOP.example\t")}) {
         const httplib::Params form = {{"emailToCheck", typed}, {"passToCheck", password}};
         const auto auth = clientFor(m_accounts)->Post("/customerAuth.php" + cacheBust, form);
         QVERIFY(auth);
         QCOMPARE(auth->status, 200);
-        QCOMPARE(QString::fromStdString(auth->get_header_value("Content-Type")),
-                 QStringLiteral("application/json"));
+        QCOMPARE(QString::fromStdString(auth->get_header_value("Content-Type")), QStringLiteral("application/json"));
         QJsonParseError error;
-        const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(auth->body),
-                                                           &error);
+        const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(auth->body), &error);
         QCOMPARE(error.error, QJsonParseError::NoError);
         QVERIFY(json.isArray());
         QCOMPARE(json.array().size(), 1);
         const QStringList expected = {QString::fromStdString(accountEmail),
                                       QString::fromStdString(company),
-                                      "1 Main St", "Springfield", "IL", "USA", "62701",
-                                      "+1 555 0100", "", "Ann Example"};
+                                      "1 Main St",
+                                      "Springfield",
+                                      "IL",
+                                      "USA",
+                                      "62701",
+                                      "+1 555 0100",
+                                      "",
+                                      "Ann Example"};
         QCOMPARE(json.array().at(0).toString(), expected.join("---"));
         // Text beyond ASCII is sent as UTF-8, not as escapes: the app reads the reply by
         // removing characters, not by parsing it.
@@ -474,8 +459,7 @@ void ServerHttp::registeredAccountSignsIn()
 
     // A second registration of the address, in any case, is refused and changes nothing.
     const std::string other = randomPassword().toStdString();
-    QCOMPARE(posted(m_accounts, "/writeCompany.php", registration(" ann@shop.EXAMPLE", other)),
-             std::string("Exists"));
+    QCOMPARE(posted(m_accounts, "/writeCompany.php", registration(" ann@shop.EXAMPLE", other)), std::string("Exists"));
     QCOMPARE(signIn(m_accounts, accountEmail, other), std::string(R"(["Error"])"));
     QVERIFY(signIn(m_accounts, accountEmail, password) != R"(["Error"])");
 
@@ -503,17 +487,13 @@ void ServerHttp::refusedRegistrationStoresNothing_data()
     QTest::newRow("no address") << registration("", password) << "Invalid";
     QTest::newRow("address of spaces") << registration(" \t ", password) << "Invalid";
     QTest::newRow("empty password") << registration(email, "") << "Invalid";
-    QTest::newRow("field separator")
-        << registration(email, password, {{"Company", "Print---Co"}}) << "Invalid";
-    QTest::newRow("field separator in the address")
-        << registration("bob---x@shop.example", password) << "Invalid";
-    QTest::newRow("record separator")
-        << registration(email, password, {{"City", "Spring~~~field"}}) << "Invalid";
-    QTest::newRow("value too long")
-        << registration(email, password, {{"Address", std::string(1001, 'a')}}) << "Invalid";
+    QTest::newRow("field separator") << registration(email, password, {{"Company", "Print---Co"}}) << "Invalid";
+    QTest::newRow("field separator in the address") << registration("bob---x@shop.example", password) << "Invalid";
+    QTest::newRow("record separator") << registration(email, password, {{"City", "Spring~~~field"}}) << "Invalid";
+    QTest::newRow("value too long") << registration(email, password, {{"Address", std::string(1001, 'a')}})
+                                    << "Invalid";
     QTest::newRow("password too long") << registration(email, std::string(1001, 'p')) << "Invalid";
-    QTest::newRow("not UTF-8")
-        << registration(email, password, {{"Name", "Bob \xC3"}}) << "Invalid";
+    QTest::newRow("not UTF-8") << registration(email, password, {{"Name", "Bob \xC3"}}) << "Invalid";
     httplib::Params twice = registration(email, password);
     twice.emplace("Email", "carol@shop.example");
     QTest::newRow("address twice") << twice << "Invalid";
@@ -527,19 +507,17 @@ void ServerHttp::refusedRegistrationStoresNothing()
         QSKIP("needs the account of registeredAccountSignsIn");
 
     QCOMPARE(QString::fromStdString(posted(m_accounts, "/writeCompany.php", form)), reply);
-    for (const auto &[name, value] : form)
+    for (const auto& [name, value] : form)
         if (name == "Email")
-            QCOMPARE(signIn(m_accounts, value, form.find("Password")->second),
-                     std::string(R"(["Error"])"));
+            QCOMPARE(signIn(m_accounts, value, form.find("Password")->second), std::string(R"(["Error"])"));
 }
 
 void ServerHttp::signInRefused_data()
 {
     QTest::addColumn<httplib::Params>("form");
-    QTest::newRow("wrong password")
-        << httplib::Params{{"emailToCheck", accountEmail}, {"passToCheck", "wrong"}};
-    QTest::newRow("unknown address")
-        << httplib::Params{{"emailToCheck", "nobody@shop.example"}, {"passToCheck", "wrong"}};
+    QTest::newRow("wrong password") << httplib::Params{{"emailToCheck", accountEmail}, {"passToCheck", "wrong"}};
+    QTest::newRow("unknown address") << httplib::Params{{"emailToCheck", "nobody@shop.example"},
+                                                        {"passToCheck", "wrong"}};
     QTest::newRow("no password") << httplib::Params{{"emailToCheck", accountEmail}};
     QTest::newRow("no address") << httplib::Params{{"passToCheck", "wrong"}};
     QTest::newRow("empty form") << httplib::Params{};
@@ -554,8 +532,7 @@ void ServerHttp::signInRefused()
     QVERIFY(res);
     QCOMPARE(res->status, 200);
     QCOMPARE(res->body, std::string(R"(["Error"])"));
-    QCOMPARE(QString::fromStdString(res->get_header_value("Content-Type")),
-             QStringLiteral("application/json"));
+    QCOMPARE(QString::fromStdString(res->get_header_value("Content-Type")), QStringLiteral("application/json"));
 }
 
 // Company details without a password are not taken yet, and neither endpoint reads anything but
@@ -578,22 +555,20 @@ void ServerHttp::accountFormsOnly()
     QCOMPARE(res->status, 400);
 
     const std::string form = "emailToCheck=dan%40shop.example&passToCheck=x";
-    for (const char *type : {"text/plain", "application/json", "multipart/form-data; boundary=zz"}) {
-        for (const char *path : {"/writeCompany.php", "/customerAuth.php"}) {
+    for (const char* type : {"text/plain", "application/json", "multipart/form-data; boundary=zz"}) {
+        for (const char* path : {"/writeCompany.php", "/customerAuth.php"}) {
             res = client->Post(path, form, type);
             QVERIFY(res);
             QCOMPARE(res->status, 400);
         }
     }
     // A "%" not followed by two hex digits is not an encoded form.
-    res = client->Post("/customerAuth.php", "emailToCheck=dan%4&passToCheck=x",
-                       "application/x-www-form-urlencoded");
+    res = client->Post("/customerAuth.php", "emailToCheck=dan%4&passToCheck=x", "application/x-www-form-urlencoded");
     QVERIFY(res);
     QCOMPARE(res->status, 400);
 
     // None of it made an account.
-    QCOMPARE(posted(server, "/writeCompany.php", registration("dan@shop.example", "new")),
-             std::string("Success"));
+    QCOMPARE(posted(server, "/writeCompany.php", registration("dan@shop.example", "new")), std::string("Success"));
 }
 
 QTEST_GUILESS_MAIN(ServerHttp)

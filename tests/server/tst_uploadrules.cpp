@@ -37,33 +37,30 @@ Form settingsForm(std::string content = "<settings/>", std::optional<std::string
     return form;
 }
 
-Form logoForm(const std::string &directory, const std::string &fileName,
-              const std::string &content = jpeg)
+Form logoForm(const std::string& directory, const std::string& fileName, const std::string& content = jpeg)
 {
-    return {{"Directory", "", directory},
-            {"todayDate", "", "Thu Jan 1 2026"},
-            {"Filedata", fileName, content}};
+    return {{"Directory", "", directory}, {"todayDate", "", "Thu Jan 1 2026"}, {"Filedata", fileName, content}};
 }
 
-Form withFileName(Form form, const std::string &fileName)
+Form withFileName(Form form, const std::string& fileName)
 {
-    for (Part &part : form)
+    for (Part& part : form)
         if (part.name == "Filedata")
             part.fileName = fileName;
     return form;
 }
 
-Form withDirectory(Form form, const std::string &directory)
+Form withDirectory(Form form, const std::string& directory)
 {
-    for (Part &part : form)
+    for (Part& part : form)
         if (part.name == "Directory")
             part.content = directory;
     return form;
 }
 
-Form without(Form form, const std::string &name)
+Form without(Form form, const std::string& name)
 {
-    std::erase_if(form, [&](const Part &part) { return part.name == name; });
+    std::erase_if(form, [&](const Part& part) { return part.name == name; });
     return form;
 }
 
@@ -133,29 +130,25 @@ void UploadRules::uploads_data()
     const QString logoName = "LOGO-" + id + ".jpg";
     const std::string logoFile = "LOGO-" + logoId + ".jpg";
     const std::string lowerId = "0a1b2c3d-4e5f-6789-abcd-ef0123456789";
-    const auto refused = [](const char *name, const Form &form, int status, bool admin = true) {
+    const auto refused = [](const char* name, const Form& form, int status, bool admin = true) {
         QTest::newRow(name) << form << admin << status << UploadKind::None << QString() << QString();
     };
 
     // Accepted.
-    QTest::newRow("settings") << settingsForm() << true << 200 << UploadKind::Settings
-                              << "settings" << "settings.xml";
+    QTest::newRow("settings") << settingsForm() << true << 200 << UploadKind::Settings << "settings"
+                              << "settings.xml";
     QTest::newRow("settings at the size limit")
-        << settingsForm(std::string(maxSettingsBytes, ' ')) << true << 200 << UploadKind::Settings
-        << "settings" << "settings.xml";
-    QTest::newRow("jpeg logo") << logoForm(logoId, logoFile) << true << 200 << UploadKind::Logo
-                               << id << logoName;
-    QTest::newRow("png logo") << logoForm(logoId, logoFile, png) << true << 200 << UploadKind::Logo
-                              << id << logoName;
-    QTest::newRow("logo named for another identifier")
-        << logoForm(otherId, logoFile) << true << 200 << UploadKind::Logo
-        << QString::fromStdString(otherId) << logoName;
+        << settingsForm(std::string(maxSettingsBytes, ' ')) << true << 200 << UploadKind::Settings << "settings"
+        << "settings.xml";
+    QTest::newRow("jpeg logo") << logoForm(logoId, logoFile) << true << 200 << UploadKind::Logo << id << logoName;
+    QTest::newRow("png logo") << logoForm(logoId, logoFile, png) << true << 200 << UploadKind::Logo << id << logoName;
+    QTest::newRow("logo named for another identifier") << logoForm(otherId, logoFile) << true << 200 << UploadKind::Logo
+                                                       << QString::fromStdString(otherId) << logoName;
     QTest::newRow("logo needs no administrator")
-        << without(logoForm(logoId, logoFile), "todayDate") << false << 200 << UploadKind::Logo
-        << id << logoName;
+        << without(logoForm(logoId, logoFile), "todayDate") << false << 200 << UploadKind::Logo << id << logoName;
     QTest::newRow("logo at the size limit")
-        << logoForm(logoId, logoFile, jpeg + std::string(maxLogoBytes - jpeg.size(), 'x')) << true
-        << 200 << UploadKind::Logo << id << logoName;
+        << logoForm(logoId, logoFile, jpeg + std::string(maxLogoBytes - jpeg.size(), 'x')) << true << 200
+        << UploadKind::Logo << id << logoName;
 
     // Incomplete forms.
     refused("no Directory", without(settingsForm(), "Directory"), 400);
@@ -192,12 +185,10 @@ void UploadRules::uploads_data()
     refused("logo that is a GIF", logoForm(logoId, logoFile, "GIF89a...."), 400);
     refused("logo cut short", logoForm(logoId, logoFile, "\xFF\xD8"), 400);
     refused("empty logo", logoForm(logoId, logoFile, ""), 400);
-    refused("logo too large",
-            logoForm(logoId, logoFile, jpeg + std::string(maxLogoBytes - jpeg.size() + 1, 'x')),
-            413);
+    refused("logo too large", logoForm(logoId, logoFile, jpeg + std::string(maxLogoBytes - jpeg.size() + 1, 'x')), 413);
     refused("settings too large", settingsForm(std::string(maxSettingsBytes + 1, ' ')), 413);
-    refused("settings with a DTD",
-            settingsForm("<!DOCTYPE settings [<!ENTITY x \"y\">]><settings>&x;</settings>"), 400);
+    refused("settings with a DTD", settingsForm("<!DOCTYPE settings [<!ENTITY x \"y\">]><settings>&x;</settings>"),
+            400);
     refused("settings with a lower-case DTD", settingsForm("<!doctype settings><settings/>"), 400);
 
     // Credentials.
@@ -220,7 +211,7 @@ void UploadRules::uploads()
     QFETCH(QString, fileName);
 
     std::vector<FormPart> parts;
-    for (const Part &part : form)
+    for (const Part& part : form)
         parts.push_back({part.name, part.fileName, part.content});
     std::optional<Administrator> admin;
     if (adminConfigured)

@@ -3,7 +3,7 @@
 // start's install, the refusal of texts that are no number, fixed names, and Back.
 #include "settings/additionaloperations.h"
 #include "core/numbertext.h"
-#include "pricingtablesupport.h"
+#include "support/pricingtablesupport.h"
 
 #include <QSignalSpy>
 #include <QtTest>

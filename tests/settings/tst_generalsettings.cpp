@@ -4,6 +4,7 @@
 #include "settings/generalsettings.h"
 #include "settings/numberfields.h"
 #include "support/testcontext.h"
+#include "support/verifystored.h"
 
 #include <QBuffer>
 #include <QSignalSpy>
@@ -13,6 +14,8 @@
 
 using namespace brellow;
 using brellow::test::TestContext;
+using brellow::test::verifyNumber;
+using brellow::test::verifyText;
 
 Q_DECLARE_METATYPE(brellow::StoredValue)
 
@@ -20,19 +23,6 @@ namespace {
 
 Store general(TestContext& t) { return t->stores().open("generalsettings"); }
 GeneralSettingsValues& values(TestContext& t) { return t->generalSettings(); }
-
-// The stored value must be this text, as a text.
-void verifyText(const StoredValue& value, const QString& text)
-{
-    QVERIFY2(std::holds_alternative<QString>(value), "not stored as text");
-    QCOMPARE(std::get<QString>(value), text);
-}
-
-void verifyNumber(const StoredValue& value, double number)
-{
-    QVERIFY2(std::holds_alternative<double>(value), "not stored as a number");
-    QCOMPARE(std::get<double>(value), number);
-}
 
 }  // namespace
 

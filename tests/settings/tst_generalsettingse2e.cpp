@@ -5,7 +5,9 @@
 #include "app/settingsmenu/settings.h"
 #include "quoting/booklet/bookletsettings.h"
 #include "settings/generalsettings.h"
+#include "support/dropdeleted.h"
 #include "support/liveapp.h"
+#include "support/menuscreens.h"
 #include "support/serverprocess.h"
 #include "ui/appcontext.h"
 
@@ -13,6 +15,7 @@
 
 using namespace brellow;
 using brellow::test::LiveApp;
+using brellow::test::openFromMenu;
 using brellow::test::servedSettings;
 using brellow::test::waitFor;
 
@@ -20,15 +23,6 @@ namespace {
 
 const QString adminUser = QStringLiteral("shopadmin");
 const QString adminPassword = QStringLiteral("Test-Only-Pa55 & more");
-
-template <typename T> T* openFromMenu(AppContext& context, Settings& menu, const QString& button)
-{
-    if (!menu.tap(button))
-        return nullptr;
-    return qobject_cast<T*>(context.screens().top());
-}
-
-void settleDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // A start: the settings file downloaded and installed.
 void start(LiveApp& app, BrellowFennix& root)
@@ -71,7 +65,7 @@ void GeneralSettingsE2E::bookletChargesReachTheNextStartAndTheMarkUpStaysLocal()
         QVERIFY(general->typeText("MarkUpEntry", "30"));
         QVERIFY(general->tap("generalSave"));
         QVERIFY(general->tap("generalBack"));
-        settleDeletes();
+        test::dropDeleted();
         QCOMPARE(context.screens().top(), &menu);
 
         bookletSettings* booklet = openFromMenu<bookletSettings>(context, menu, "bookletSettingsBtn");
@@ -81,7 +75,7 @@ void GeneralSettingsE2E::bookletChargesReachTheNextStartAndTheMarkUpStaysLocal()
         QVERIFY(booklet->typeText("perfectChargePer", "1.25"));
         QVERIFY(booklet->tap("generalSave"));
         QVERIFY(booklet->tap("generalBack"));
-        settleDeletes();
+        test::dropDeleted();
         QCOMPARE(context.screens().top(), &menu);
 
         QVERIFY(waitFor([&] {
@@ -91,7 +85,7 @@ void GeneralSettingsE2E::bookletChargesReachTheNextStartAndTheMarkUpStaysLocal()
         // The broker's mark-up is not in the shop's file.
         QVERIFY(!servedSettings(m_server).contains("MarkUp"));
         context.screens().remove(&menu);
-        settleDeletes();
+        test::dropDeleted();
     }
 
     // Another installation prices booklets with the saved charges from its next start.

@@ -7,6 +7,7 @@
 #include "settings/paperstockinfo.h"
 #include "settings/paperstocks1.h"
 #include "store/settingsfile.h"
+#include "support/dropdeleted.h"
 #include "support/testcontext.h"
 
 #include <QSignalSpy>
@@ -45,8 +46,6 @@ void touchRow(TestContext& t, PaperStocks1& s, int row, qint64 holdMs)
     s.release("paperStocks");
     s.click("paperStocks");
 }
-
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // The settings files uploaded so far (each save sends two).
 QList<QByteArray> uploadedFiles(TestContext& t)
@@ -280,7 +279,7 @@ void PaperStocks::addNewStock()
         s.tap("paperAddBtn");
         fill(*s.stockPopup(), "13# Bond 13x19", "13", "19", "0.12");
         s.stockPopup()->tap("saveBtn");
-        settle();
+        test::dropDeleted();
         QVERIFY(!s.stockPopup());
         QVERIFY(s.popups().empty());
 
@@ -314,7 +313,7 @@ void PaperStocks::addListedNameListsItTwice()
     s.tap("paperAddBtn");
     fill(*s.stockPopup(), "Gloss", "99", "99", "9.99");
     s.stockPopup()->tap("saveBtn");
-    settle();
+    test::dropDeleted();
     QVERIFY(!s.stockPopup());
     QCOMPARE(t->paperCatalogue().names(), (QStringList{"Bond", "Gloss", "Gloss"}));
     QCOMPARE(paperStore(t).get("paperArray"), StoredValue(QStringList{"Bond", "Gloss", "Gloss"}));
@@ -331,7 +330,7 @@ void PaperStocks::deleteThenAddRestoresTheRecord()
     QSignalSpy changed(&t->paperCatalogue(), &PaperCatalogue::namesChanged);
     touchRow(t, s, 1, 1500);
     s.deleteConfirmation()->tap("yesBtn");
-    settle();
+    test::dropDeleted();
     QCOMPARE(t->paperCatalogue().names(), QStringList{"Bond"});
     QCOMPARE(changed.count(), 1);
     t.transport.clear();
@@ -339,7 +338,7 @@ void PaperStocks::deleteThenAddRestoresTheRecord()
     s.tap("paperAddBtn");
     fill(*s.stockPopup(), "Gloss", "1", "2", "3");
     s.stockPopup()->tap("saveBtn");
-    settle();
+    test::dropDeleted();
     QCOMPARE(t->paperCatalogue().names(), (QStringList{"Bond", "Gloss"}));
     QCOMPARE(changed.count(), 2);
     QCOMPARE(record(t, "Gloss"), (QStringList{"Gloss", "12", "18", "0.05"}));
@@ -358,7 +357,7 @@ void PaperStocks::editRenameKeepsTheOldRecord()
     QCOMPARE(s.selectedRow(), -1);  // a tap clears the selection once it opened the pop-up
     fill(*p, "Aqueous Gloss", "12.5", "19", "0.07");
     p->tap("saveBtn");
-    settle();
+    test::dropDeleted();
     QVERIFY(!s.stockPopup());
 
     QCOMPARE(t->paperCatalogue().names(), (QStringList{"Aqueous Gloss", "Bond", "Matte"}));
@@ -385,7 +384,7 @@ void PaperStocks::editShowsTheRecord()
     QCOMPARE(p->texts().height, QString("18"));
     QCOMPARE(p->texts().cost, QString("0.25"));
     p->tap("closeBtn");
-    settle();
+    test::dropDeleted();
 
     // A stock without a record shows its own name; its missing numbers must be typed to save.
     touchRow(t, s, 2, 0);
@@ -397,7 +396,7 @@ void PaperStocks::editShowsTheRecord()
     QCOMPARE(t.transport.count(), std::size_t(0));
     fill(*p, "Split", "11", "17", "0");
     p->tap("saveBtn");
-    settle();
+    test::dropDeleted();
     QCOMPARE(record(t, "Split"), (QStringList{"Split", "11", "17", "0"}));
     QCOMPARE(t->paperCatalogue().names(), (QStringList{"Bond", "Gloss", "Split"}));
 }
@@ -414,7 +413,7 @@ void PaperStocks::deleteKeepsTheRecord()
     QCOMPARE(d->stockName(), QString("Gloss"));
     QCOMPARE(s.selectedRow(), 1);  // held until the answer
     d->tap("yesBtn");
-    settle();
+    test::dropDeleted();
     QVERIFY(!s.deleteConfirmation());
     QVERIFY(s.popups().empty());
     QCOMPARE(s.selectedRow(), -1);
@@ -435,7 +434,7 @@ void PaperStocks::deleteAnsweredNo()
     PaperStocks1 s(t.context());
     touchRow(t, s, 0, 2000);
     s.deleteConfirmation()->tap("noBtn");
-    settle();
+    test::dropDeleted();
     QVERIFY(s.popups().empty());
     QCOMPARE(t->paperCatalogue().names(), (QStringList{"Bond", "Gloss"}));
     QCOMPARE(t.transport.count(), std::size_t(0));
@@ -490,9 +489,9 @@ void PaperStocks::noSelectionOpensNothing()
     // A click with no press before it decides nothing either.
     s.pressRow(0);
     s.click("paperStocks");
-    settle();
+    test::dropDeleted();
     s.stockPopup()->tap("closeBtn");
-    settle();
+    test::dropDeleted();
     s.click("paperStocks");
     QVERIFY(s.popups().empty());
 }
@@ -532,7 +531,7 @@ void PaperStocks::refusedSaves()
     paperStockInfo* p = s.stockPopup();
     fill(*p, name, width, "18", cost);
     p->tap("saveBtn");
-    settle();
+    test::dropDeleted();
     QCOMPARE(s.stockPopup(), p);  // stays open for a correction
     QCOMPARE(p->at("saveMessage").text(), message);
     QVERIFY(p->at("saveMessage").isVisible() && p->at("saveMessage").opacity() > 0);
@@ -557,7 +556,7 @@ void PaperStocks::refusalClearsOnEdit()
     // Empty numbers keep their meaning (0) and are saved as typed.
     p->typeText("Width", "");
     p->tap("saveBtn");
-    settle();
+    test::dropDeleted();
     QVERIFY(!s.stockPopup());
     QCOMPARE(record(t, "Felt"), (QStringList{"Felt", "", "0", "0.0"}));
     QCOMPARE(uploadedFiles(t).size(), 2);
@@ -591,7 +590,7 @@ void PaperStocks::closeChangesNothing()
             s.tap("paperAddBtn");
         fill(*s.stockPopup(), "Changed", "1", "2", "3");
         s.stockPopup()->tap("closeBtn");
-        settle();
+        test::dropDeleted();
         QVERIFY(s.popups().empty());
         QVERIFY(!s.stockPopup());
     }
@@ -611,7 +610,7 @@ void PaperStocks::editAfterTheListChangedUnderIt()
     t->paperCatalogue().setNames({"Gloss", "Linen", "Matte"});
     fill(*s.stockPopup(), "Gloss", "13", "19", "0.05");
     s.stockPopup()->tap("saveBtn");
-    settle();
+    test::dropDeleted();
     QCOMPARE(t->paperCatalogue().names(), (QStringList{"Gloss", "Linen", "Matte"}));  // Linen was not taken out
     QCOMPARE(record(t, "Gloss"), (QStringList{"Gloss", "13", "19", "0.05"}));
 }

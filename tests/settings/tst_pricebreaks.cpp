@@ -1,7 +1,7 @@
 // The price-breaks screen: its defaults, what it keeps, what a save writes and uploads, the
 // refusal of texts that are no number, and Back.
 #include "settings/pricebreaks.h"
-#include "pricingtablesupport.h"
+#include "support/pricingtablesupport.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -4,7 +4,9 @@
 #include "app/settingsmenu/settings.h"
 #include "settings/additionaloperations.h"
 #include "settings/pricebreaks.h"
+#include "support/dropdeleted.h"
 #include "support/liveapp.h"
+#include "support/menuscreens.h"
 #include "support/serverprocess.h"
 #include "ui/appcontext.h"
 
@@ -12,6 +14,7 @@
 
 using namespace brellow;
 using brellow::test::LiveApp;
+using brellow::test::openFromMenu;
 using brellow::test::servedSettings;
 using brellow::test::waitFor;
 
@@ -19,16 +22,6 @@ namespace {
 
 const QString adminUser = QStringLiteral("shopadmin");
 const QString adminPassword = QStringLiteral("Test-Only-Pa55 & more");
-
-// Opens a pricing screen from the menu as the administrator's finger does.
-template <typename T> T* openFromMenu(AppContext& context, Settings& menu, const QString& button)
-{
-    if (!menu.tap(button))
-        return nullptr;
-    return qobject_cast<T*>(context.screens().top());
-}
-
-void settleDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 }  // namespace
 
@@ -63,7 +56,7 @@ void PricingTablesE2E::savedTablesReachTheNextStart()
     QVERIFY(breaks->typeText("BookMaxRange4", "8000"));
     QVERIFY(breaks->tap("saveBtn"));
     QVERIFY(breaks->tap("generalBack"));
-    settleDeletes();
+    test::dropDeleted();
     QCOMPARE(shop.context().screens().top(), &menu);
 
     AdditionalOperations* operations = openFromMenu<AdditionalOperations>(shop.context(), menu, "adtlOpsBtn");
@@ -73,7 +66,7 @@ void PricingTablesE2E::savedTablesReachTheNextStart()
     QVERIFY(operations->typeText("AO4Setup", "80.00"));
     QVERIFY(operations->tap("AOSave"));
     QVERIFY(operations->tap("AOBack"));
-    settleDeletes();
+    test::dropDeleted();
     QCOMPARE(shop.context().screens().top(), &menu);
 
     // The second save carries both tables.

@@ -1,6 +1,6 @@
 // The settings file: what the reader installs from a file, what the writer makes of the stores,
 // and that the two round-trip.
-#include "storedump.h"
+#include "support/storedump.h"
 #include "store/settingsfile.h"
 #include "store/storedatabase.h"
 #include "store/stores.h"

@@ -1,6 +1,6 @@
 // The store mechanism: typed values on disk, shared handles, clearing, groups, and durability
 // when the process is killed.
-#include "storedump.h"
+#include "support/storedump.h"
 #include "store/settingsfile.h"
 #include "store/storedatabase.h"
 #include "store/stores.h"

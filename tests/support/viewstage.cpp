@@ -7,6 +7,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 
 namespace brellow::test {
@@ -54,6 +55,12 @@ QPoint ViewStage::centre(const QString& name) const
 {
     QQuickItem* item = element(name);
     return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() : QPoint(-1, -1);
+}
+
+bool ViewStage::isTouchTarget(const QString& name) const
+{
+    const QQuickItem* item = element(name);
+    return item && item->width() >= 44 && item->height() >= 44;
 }
 
 QPointF ViewStage::centreOf(const QString& name) const
@@ -131,6 +138,15 @@ QImage ViewStage::shot(const QString& fileName)
     QDir().mkpath(m_screenshotDir);
     image.save(m_screenshotDir + QLatin1Char('/') + fileName);
     return image;
+}
+
+int colourCount(const QImage& image, int step)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += step)
+        for (int x = 0; x < image.width(); x += step)
+            colours.insert(image.pixel(x, y));
+    return colours.size();
 }
 
 }  // namespace brellow::test

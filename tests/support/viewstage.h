@@ -52,6 +52,8 @@ public:
     QRectF drawn(const QString& name) const;
     // The text a field's input shows.
     QString shownText(const QString& name) const;
+    // Whether the element is there and a comfortable touch target: 44 units or more each way.
+    bool isTouchTarget(const QString& name) const;
 
     // A finger on the element's centre.
     void click(const QString& name);
@@ -73,5 +75,8 @@ private:
     QString m_screenshotDir;
     Options m_options;
 };
+
+// The distinct colours on a grid of every step-th pixel: a blank or unstyled drawing has few.
+int colourCount(const QImage& image, int step = 6);
 
 }  // namespace brellow::test

@@ -2,6 +2,7 @@
 // its buttons and the support mail link.
 #include "app/settingsmenu/adminlogin.h"
 #include "app/settingsmenu/settings.h"
+#include "support/dropdeleted.h"
 #include "support/testcontext.h"
 
 #include <QSignalSpy>
@@ -19,8 +20,6 @@ const QStringList pricingButtons = {"adtlOpsBtn", "paperStockBtn", "priceBreaksB
 const QStringList pricingLabels = {"b", "c", "d", "eType"};
 
 Store emailSettings(TestContext& t) { return t->stores().open("EmailSettings"); }
-
-void settleDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 void tapBadge(Settings& menu, int times)
 {
@@ -185,7 +184,7 @@ void SettingsMenu::dialogComesBackAfterCancel()
     QVERIFY(dialog->release("cancelBtn"));
     QVERIFY(menu.popups().empty());
     QVERIFY(!menu.loginDialog());
-    settleDeletes();
+    test::dropDeleted();
     QVERIFY(!pricingUnlocked(menu));
 
     // The gesture goes on counting: the next full window brings it back.
@@ -224,7 +223,7 @@ void SettingsMenu::logIn()
     QVERIFY(menu.popups().empty());
     QVERIFY(!menu.loginDialog());
     QCOMPARE(t->screens().overlays().size(), std::size_t(0));
-    settleDeletes();
+    test::dropDeleted();
 
     // The name typed is remembered whether or not it was right.
     QCOMPARE(toText(emailSettings(t).get("userName")), user);
@@ -275,7 +274,7 @@ void SettingsMenu::administratorModeLastsAcrossStarts()
         QVERIFY(pricingUnlocked(menu));
         QVERIFY(menu.unlockTimerRunning());
     }
-    settleDeletes();
+    test::dropDeleted();
     t.reopen();
 
     // A menu built in administrator mode starts unlocked and runs no unlock timer.
@@ -309,7 +308,7 @@ void SettingsMenu::userNameFieldRemembersTheLastName()
     dialog->release("password");
     QCOMPARE(dialog->at("password").text(), QString("nope"));
     dialog->release("logInBtn");
-    settleDeletes();
+    test::dropDeleted();
 
     // Later uses: the last name typed, kept at a touch; the password starts over.
     dialog = openDialog(t, menu);
@@ -364,7 +363,7 @@ void SettingsMenu::buttonsOpenTheirScreens()
     QCOMPARE(*stillStackedAtCheck, !removedBeforeCheck);
     QVERIFY(menu.badge()->holderShown());
     QCOMPARE(menu.badge()->imageCount(), 1);
-    settleDeletes();
+    test::dropDeleted();
     QCOMPARE(t->screens().top(), &menu);
     QCOMPARE(t->screens().screens().size(), std::size_t(1));
 

@@ -1,6 +1,6 @@
 // Booklet imposition and price: the worked examples, the edge cases and the error results.
 #include "quoting/booklet/bookletpricing.h"
-#include "quoting/pricingsettings.h"
+#include "support/pricingsettings.h"
 
 #include "core/numbertext.h"
 

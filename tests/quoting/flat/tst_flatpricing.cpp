@@ -1,6 +1,6 @@
 // Flat-sheet layout and price: the worked examples, the edge cases and the error results.
 #include "quoting/flat/flatpricing.h"
-#include "quoting/pricingsettings.h"
+#include "support/pricingsettings.h"
 
 #include "core/numbertext.h"
 
@@ -144,7 +144,6 @@ void FlatPricing::quote_data()
         s.append(more);
         return s;
     };
-    const auto noCoating = [](FlatSheetJob& j) { j.FSCoating = Coating::None; };
     const auto emptyRun = [](FlatSheetJob& j) {
         j.FSCoating = Coating::None;
         j.quantity = 0;

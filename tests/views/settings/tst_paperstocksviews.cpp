@@ -1,6 +1,7 @@
 // The paper stock catalogue's artwork: every named control has its element, touches on the rows
 // and buttons reach the screens (a quick tap edits, a held press deletes), and screenshots of
 // the list, the stock pop-up and the delete confirmation.
+#include "app/qmlplugins.h"
 #include "settings/deletescreen.h"
 #include "settings/paperstockinfo.h"
 #include "settings/paperstocks1.h"
@@ -9,14 +10,10 @@
 #include "support/viewstage.h"
 
 #include <QBuffer>
-#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(Brellow_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
 
 using namespace brellow;
 using brellow::test::TestContext;
@@ -67,7 +64,7 @@ void PaperStocksViews::list()
     QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
     for (const QString& name : screenControls)
         QVERIFY2(stage.element(name), qPrintable(name));
-    for (const QString& name : {"paperAddBtn", "PSBack", "paperStockRow0", "paperStockRow8"})
+    for (const QString& name : QStringList{"paperAddBtn", "PSBack", "paperStockRow0", "paperStockRow8"})
         checkTouchTarget(stage, name);
     stage.shot("paperstocks-list.png");
 
@@ -98,7 +95,7 @@ void PaperStocksViews::stockPopup()
     QVERIFY(popup);
     for (const QString& name : popupControls)
         QVERIFY2(stage.element(name), qPrintable(name));
-    for (const QString& name : {"Name", "Width", "Height", "Cost", "closeBtn", "saveBtn"})
+    for (const QString& name : QStringList{"Name", "Width", "Height", "Cost", "closeBtn", "saveBtn"})
         checkTouchTarget(stage, name);
     QVERIFY(!stage.element("saveMessage")->isVisible());
 

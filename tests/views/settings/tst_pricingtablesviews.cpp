@@ -1,20 +1,17 @@
 // The artwork of the price breaks and the additional operations: every named control has its
 // element, touches and typing on the elements reach the screens, and screenshots of the tables,
 // of a refused save and of the custom logo in the logo slot.
+#include "app/qmlplugins.h"
 #include "settings/additionaloperations.h"
 #include "settings/pricebreaks.h"
 #include "support/testcontext.h"
 #include "support/viewstage.h"
 
 #include <QPainter>
-#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(Brellow_SettingsPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
 
 using namespace brellow;
 using brellow::test::TestContext;
@@ -82,7 +79,7 @@ void PricingTablesViews::priceBreaks()
         QVERIFY2(stage.element(name)->isVisible(), qPrintable(name));
         QVERIFY(stage.element(name)->height() >= 44);
     }
-    for (const QString& name : {"saveBtn", "generalBack"}) {
+    for (const QString& name : QStringList{"saveBtn", "generalBack"}) {
         QVERIFY(stage.element(name)->width() >= 44);
         QVERIFY(stage.element(name)->height() >= 44);
     }
@@ -127,7 +124,7 @@ void PricingTablesViews::additionalOperations()
         QVERIFY2(stage.element(name), qPrintable(name));
     for (const QString& name : AdditionalOperations::numberFields())
         QVERIFY(stage.element(name)->height() >= 44);
-    for (const QString& name : {"AOSave", "AOBack"}) {
+    for (const QString& name : QStringList{"AOSave", "AOBack"}) {
         QVERIFY(stage.element(name)->width() >= 44);
         QVERIFY(stage.element(name)->height() >= 44);
     }

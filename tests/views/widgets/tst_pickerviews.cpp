@@ -1,18 +1,15 @@
 // The paper picker's artwork over an opener: every control has its element, the rows are drawn
 // where the model puts them on every frame, taps and drags on the elements reach the model, and
 // screenshots at rest, mid-drag, after a step, sliding in and empty.
+#include "app/qmlplugins.h"
 #include "support/testcontext.h"
 #include "support/viewstage.h"
 #include "widgets/scroller.h"
 
-#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(Brellow_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Brellow_UiPlugin)
 
 using namespace brellow;
 using brellow::test::TestContext;

@@ -1,0 +1,131 @@
+// saveXML: the settings file goes up twice, with the administrator's credentials when known, and
+// the temporary file goes once the second upload has completed.
+#include "platform/manualclock.h"
+#include "platform/privatestorage.h"
+#include "service/recordingtransport.h"
+#include "service/serviceclient.h"
+#include "store/settingsfile.h"
+#include "settings/settingspublisher.h"
+#include "store/storedatabase.h"
+#include "store/stores.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace brellow;
+
+namespace {
+
+const QUrl baseUrl("http://127.0.0.1:8710/shop/");
+const QUrl secondaryUrl("http://127.0.0.1:8710/mirror/upload.php");
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    StoreDatabase db{dir.filePath("stores.sqlite")};
+    Stores stores{db};
+    PrivateStorage storage{dir.filePath("private")};
+    RecordingTransport transport;
+    ManualClock clock;
+    ServiceClient service{transport, clock, baseUrl, secondaryUrl};
+    SettingsPublisher publisher{stores, storage, service};
+};
+
+}  // namespace
+
+class SettingsPublisherTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void uploadsTheFileTwice();
+    void credentials_data();
+    void credentials();
+    void temporaryFileGoesWithTheSecondUpload_data();
+    void temporaryFileGoesWithTheSecondUpload();
+};
+
+void SettingsPublisherTest::uploadsTheFileTwice()
+{
+    Fixture f;
+    f.stores.open("pricebreaks").set("FSMaxRange1", 500.0);
+    f.publisher.saveXML();
+    f.stores.open("pricebreaks").set("FSMaxRange1", 750.0);
+    f.publisher.saveXML();
+
+    QCOMPARE(f.transport.count(), std::size_t(4));
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Request& r = f.transport.request(i);
+        QCOMPARE(r.method, Request::Method::Post);
+        QCOMPARE(r.url, i % 2 == 0 ? QUrl("http://127.0.0.1:8710/shop/upload.php") : secondaryUrl);
+        QVERIFY(r.file);
+        QCOMPARE(r.file->fieldName, QString("Filedata"));
+        QCOMPARE(r.file->fileName, QString("settings.xml"));
+        // Each upload carries the stores as they were at its own save.
+        const QByteArray expected = i < 2 ? "<data0>500</data0>" : "<data0>750</data0>";
+        QVERIFY2(r.file->content.contains(expected), r.file->content.constData());
+        QVERIFY(r.file->content.startsWith("<settings>"));
+    }
+    QCOMPARE(*f.storage.read(settingsFileName), f.transport.request(3).file->content);
+}
+
+void SettingsPublisherTest::credentials_data()
+{
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<bool>("clearAfter");
+    QTest::addColumn<FormFields>("fields");
+    const FormFields directory{{"Directory", "settings"}};
+    QTest::newRow("unknown: no credentials sent") << false << false << directory;
+    QTest::newRow("known: sent with the directory")
+        << true << false << (directory + FormFields{{"adminUser", "shopadmin"}, {"adminPass", "p&ss=+ word"}});
+    QTest::newRow("forgotten again") << true << true << directory;
+}
+
+void SettingsPublisherTest::credentials()
+{
+    QFETCH(bool, set);
+    QFETCH(bool, clearAfter);
+    QFETCH(FormFields, fields);
+    Fixture f;
+    QVERIFY(!f.publisher.hasAdminCredentials());
+    if (set)
+        f.publisher.setAdminCredentials("shopadmin", "p&ss=+ word");
+    if (clearAfter)
+        f.publisher.clearAdminCredentials();
+    f.publisher.saveXML();
+    QCOMPARE(f.transport.count(), std::size_t(2));
+    QCOMPARE(f.transport.request(0).multipartFields, fields);
+    QCOMPARE(f.transport.request(1).multipartFields, fields);
+}
+
+void SettingsPublisherTest::temporaryFileGoesWithTheSecondUpload_data()
+{
+    QTest::addColumn<QString>("first");   // "complete", "fail" or "pending"
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("fileRemains");
+    QTest::newRow("both pending") << "pending" << "pending" << true;
+    QTest::newRow("only the first completed") << "complete" << "pending" << true;
+    QTest::newRow("second completed") << "pending" << "complete" << false;
+    QTest::newRow("second completed after a failed first") << "fail" << "complete" << false;
+    QTest::newRow("second failed") << "complete" << "fail" << true;
+}
+
+void SettingsPublisherTest::temporaryFileGoesWithTheSecondUpload()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, fileRemains);
+    Fixture f;
+    f.publisher.saveXML();
+    QVERIFY(f.storage.exists(settingsFileName));
+    const QStringList outcomes{first, second};
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (outcomes[i] == "complete")
+            f.transport.complete(i, "ok");
+        else if (outcomes[i] == "fail")
+            f.transport.fail(i);
+    }
+    QCOMPARE(f.storage.exists(settingsFileName), fileRemains);
+}
+
+QTEST_GUILESS_MAIN(SettingsPublisherTest)
+#include "tst_settingspublisher.moc"

@@ -1,0 +1,158 @@
+// The artwork of the flat-sheet quote screen and its job details: every named control has its
+// element, touches and typing reach the screen, the pop-up keeps touches off the screen beneath,
+// the sheet drawing shows the calculation's pieces, and screenshots of both.
+#include "app/qmlplugins.h"
+#include "quoting/flat/flatsheetspecs2.h"
+#include "quoting/flat/jobdetails.h"
+#include "support/quotesupport.h"
+#include "support/viewstage.h"
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QtTest>
+
+using namespace brellow;
+using brellow::test::TestContext;
+
+namespace {
+
+const QStringList touchControls = {"FSQuantity", "glossCoatingBtn", "lustrelBtn", "UVCoatingBtn", "variableDataBtn",
+                                   "foldingBtn", "laminationBtn", "FSCalculate", "DetailsBtn", "FSEmail",
+                                   "FSBack2", "StartOverBtn"};
+
+// A screen drawn as the app draws it, on a 1024 x 768 stage.
+struct Stage : test::ViewStage
+{
+    explicit Stage(Screen& screen)
+        : ViewStage(screen, QStringLiteral(SCREENSHOT_DIR),
+                    {.processEventsBeforeClick = true, .clickNeedsElement = false, .settleBeforeShot = false})
+    {
+    }
+};
+
+struct Job
+{
+    Job()
+    {
+        test::primeSettings(t);
+        test::saveMarkUp(t, 40);
+        test::enterBusinessCards(t);
+    }
+    TestContext t;
+};
+}  // namespace
+
+class FlatSheetSpecs2Views : public QObject
+{
+    Q_OBJECT
+private slots:
+    void quoteScreenAndDetails();
+    void brokerOpening();
+};
+
+void FlatSheetSpecs2Views::quoteScreenAndDetails()
+{
+    Job job;
+    test::setAdmin(job.t, QString("true"));
+    FlatSheetSpecs2& s = *job.t->screens().open<FlatSheetSpecs2>(job.t.context());
+    Stage stage(s);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+
+    for (const QString& name : s.controlNames())
+        QVERIFY2(stage.element(name), qPrintable(name));
+    for (const QString& name : touchControls)
+        QVERIFY2(stage.isTouchTarget(name), qPrintable(name));
+    QCOMPARE(stage.element("BRlogo")->position(), QPointF(18, 3));
+    QVERIFY(!stage.element("DetailsBtn")->isVisible());
+    QVERIFY(stage.element("pricePerSheet")->isVisible());
+
+    // Typing lands in the quantity field, digits only.
+    stage.click("FSQuantity");
+    stage.type("1x000");
+    QCOMPARE(s.at("FSQuantity").text(), QString("1000"));
+    QVERIFY(s.at("FSQuantity").isFocused());
+
+    // Coatings and switches light up from a tap.
+    stage.click("UVCoatingBtn");
+    stage.click("glossCoatingBtn");
+    QVERIFY(s.at("glossCoatingBtn").isOn() && !s.at("UVCoatingBtn").isOn());
+    stage.click("foldingBtn");
+    stage.click("foldingBtn");
+    QVERIFY(!s.at("foldingBtn").isOn());
+    stage.click("variableDataBtn");
+    QVERIFY(s.at("variableDataBtn").isOn());
+    stage.click("variableDataBtn");
+
+    // The inactive E-mail takes no tap.
+    QSignalSpy email(&s, &FlatSheetSpecs2::emailRequested);
+    stage.click("FSEmail");
+    QCOMPARE(email.count(), 0);
+
+    stage.click("FSCalculate");
+    QCOMPARE(s.at("FinalQuote").text(), QString("$217"));
+    QCOMPARE(s.at("pricePerSheet").text(), QString("$3.2291666666666665"));
+    QVERIFY(stage.element("DetailsBtn")->isVisible());
+    stage.shot("flatsheetspecs2.png");
+    stage.click("FSEmail");
+    QCOMPARE(email.count(), 1);
+
+    stage.click("DetailsBtn");
+    QVERIFY(s.details());
+    QTRY_VERIFY(stage.element("closeBtn"));
+    for (const QString& name : s.details()->controlNames())
+        QVERIFY2(stage.element(name), qPrintable(name));
+    QVERIFY2(stage.isTouchTarget("closeBtn"), "closeBtn");
+    auto* pieces = stage.element("sheetDrawing");
+    QVERIFY(pieces);
+    QObject* repeater = pieces->findChild<QObject*>("pieces");
+    QVERIFY(repeater);
+    QCOMPARE(repeater->property("count").toInt(), 21);
+    QCOMPARE(stage.element("sheet")->width(), s.details()->sheetRect().width());
+    stage.shot("jobdetails.png");
+
+    // The pop-up covers the screen: a tap where Calculate lies does not reach it.
+    const QString before = s.at("FinalQuote").text();
+    const bool calculateReached = [&] {
+        s.at("FinalQuote").setText(QString());
+        stage.click("FSCalculate");
+        return !s.at("FinalQuote").text().isEmpty();
+    }();
+    QVERIFY(!calculateReached);
+    s.at("FinalQuote").setText(before);
+
+    stage.click("closeBtn");
+    QVERIFY(s.popups().empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTRY_VERIFY(!stage.element("closeBtn"));
+
+    QSignalSpy closing(&s, &Screen::closeRequested);
+    stage.click("FSBack2");
+    QCOMPARE(closing.count(), 1);
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+void FlatSheetSpecs2Views::brokerOpening()
+{
+    Job job;
+    {
+        Store g = job.t->stores().open(generalSettingsStore);
+        g.set("FSqty", QString("2500"));
+        g.set("FScoating", QString("Ultra Gloss Coating"));
+        g.set("FSvardata", QString("No"));
+        g.set("FSfold", QString("Yes"));
+        g.set("FSlam", QString("Yes"));
+    }
+    FlatSheetSpecs2& s = *job.t->screens().open<FlatSheetSpecs2>(job.t.context());
+    Stage stage(s);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    QVERIFY(!stage.element("pricePerSheet")->isVisible());
+    stage.shot("flatsheetspecs2-restored.png");
+
+    QSignalSpy startOver(&s, &FlatSheetSpecs2::startOverRequested);
+    stage.click("StartOverBtn");
+    QCOMPARE(startOver.count(), 1);
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+QTEST_MAIN(FlatSheetSpecs2Views)
+#include "tst_flatsheetspecs2views.moc"

@@ -1,3 +1,0 @@
-brellow_add_test(test_views_pricingtables SOURCES tst_pricingtablesviews.cpp
-  LIBS brellow_settings brellow_settingsplugin brellow_test_context brellow_test_views Qt6::Quick GUI)
-target_compile_definitions(test_views_pricingtables PRIVATE SCREENSHOT_DIR="${CMAKE_CURRENT_BINARY_DIR}/screenshots")
