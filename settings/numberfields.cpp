@@ -1,7 +1,7 @@
 #include "settings/numberfields.h"
 
 #include "core/storedvalue.h"
-#include "store/settingspublisher.h"
+#include "settings/settingspublisher.h"
 #include "store/store.h"
 #include "store/storedatabase.h"
 #include "ui/appcontext.h"
