@@ -27,11 +27,17 @@ int main(int argc, char* argv[])
                                        QStringLiteral("End the app after <ms> milliseconds."),
                                        QStringLiteral("ms"));
     options.addOption(quitAfter);
+    const QCommandLineOption dataFolder(QStringLiteral("data"),
+                                        QStringLiteral("Keep the app's state (its stores, logo and downloads) in <dir> "
+                                                       "instead of the user's application data folder."),
+                                        QStringLiteral("dir"));
+    options.addOption(dataFolder);
     options.process(app);
 
     using namespace brellow;
     EventLoopClock clock;
-    PrivateStorage storage(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    PrivateStorage storage(options.isSet(dataFolder) ? options.value(dataFolder)
+                                                     : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QtTransport transport;
     KeychainCredentialStore credentials(QStringLiteral("Brellow Fennix"));
     DesktopMailLink mail;
