@@ -261,6 +261,13 @@ void ServerHttp::refusedUploadsWriteNothing_data()
     QTest::newRow("wrong password") << "/upload.php" << settingsForm(ok, "admin", pass + "x") << 401;
     QTest::newRow("wrong user") << "/upload.php" << settingsForm(ok, "root", pass) << 401;
     QTest::newRow("no credentials") << "/upload.php" << noCredentials << 401;
+    // A second copy of a credential is refused whichever copy is right.
+    auto passTwice = settingsForm(ok, "admin", pass);
+    passTwice.push_back({"adminPass", pass + "x", "", ""});
+    QTest::newRow("password given twice") << "/upload.php" << passTwice << 401;
+    auto userTwice = settingsForm(ok, "admin", pass);
+    userTwice.insert(userTwice.begin(), {"adminUser", "root", "", ""});
+    QTest::newRow("user given twice") << "/upload.php" << userTwice << 401;
     QTest::newRow("mirror, wrong password") << "/mirror/upload.php" << settingsForm(ok, "admin", "") << 401;
     QTest::newRow("settings with a DTD") << "/upload.php" << settingsForm("<!DOCTYPE x><settings/>", "admin", pass)
                                          << 400;
