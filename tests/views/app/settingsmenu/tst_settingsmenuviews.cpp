@@ -2,8 +2,8 @@
 // element, touches on the elements reach the screens, and screenshots of both modes and of the
 // dialog.
 #include "app/qmlplugins.h"
-#include "app/settingsmenu/adminlogin.h"
 #include "app/settingsmenu/settings.h"
+#include "settings/adminlogin.h"
 #include "support/testcontext.h"
 #include "support/viewstage.h"
 
