@@ -79,6 +79,13 @@ void SettingsMenuViews::brokerMenu()
     QCOMPARE(t->screens().top(), &menu);
     stage.click("contactBtn");
     QCOMPARE(t.mail.opened.size(), 1);
+    QVERIFY(!stage.element("supportAddress")->isVisible());
+    // Without a mail program the address shows under the entries.
+    t.mail.answers = false;
+    stage.click("contactBtn");
+    stage.settle();
+    QVERIFY(stage.element("supportAddress")->isVisible());
+    stage.shot("settings-no-mail-program.png");
     stage.click("generalBtn");
     QCOMPARE(t->screens().top()->className(), QString("GeneralSettings"));
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
