@@ -13,9 +13,10 @@ QUrl MailLink::linkFor(const QString& address, const QString& subject)
     return QUrl::fromEncoded("mailto:" + to + "?subject=" + sub, QUrl::StrictMode);
 }
 
-void DesktopMailLink::open(const QString& address, const QString& subject)
+bool DesktopMailLink::open(const QString& address, const QString& subject)
 {
-    QDesktopServices::openUrl(linkFor(address, subject));
+    // False where no launcher or mail handler is found; Qt only logs that.
+    return QDesktopServices::openUrl(linkFor(address, subject));
 }
 
 }  // namespace brellow

@@ -12,20 +12,27 @@ public:
     virtual ~MailLink() = default;
     // The mailto link for an address and a subject, both percent-encoded.
     static QUrl linkFor(const QString& address, const QString& subject);
-    virtual void open(const QString& address, const QString& subject) = 0;
+    // Whether a mail program took the link; false where none is set up.
+    virtual bool open(const QString& address, const QString& subject) = 0;
 };
 
 class DesktopMailLink final : public MailLink
 {
 public:
-    void open(const QString& address, const QString& subject) override;
+    bool open(const QString& address, const QString& subject) override;
 };
 
+// Records every link; `answers` says whether a mail program takes them.
 class RecordingMailLink final : public MailLink
 {
 public:
-    void open(const QString& address, const QString& subject) override { opened.append(linkFor(address, subject)); }
+    bool open(const QString& address, const QString& subject) override
+    {
+        opened.append(linkFor(address, subject));
+        return answers;
+    }
     QList<QUrl> opened;
+    bool answers = true;
 };
 
 }  // namespace brellow

@@ -74,10 +74,11 @@ PendingReply* QtTransport::send(const Request& request)
         if (!guard)
             return;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        // Qt reports most error statuses as errors of its own; the status goes with either.
         if (reply->error() != QNetworkReply::NoError)
-            guard->fail(reply->errorString());
+            guard->fail(reply->errorString(), status);
         else if (status >= 400)
-            guard->fail(QStringLiteral("HTTP status %1").arg(status));
+            guard->fail(QStringLiteral("HTTP status %1").arg(status), status);
         else
             guard->complete(reply->readAll());
     });

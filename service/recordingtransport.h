@@ -31,10 +31,11 @@ public:
         if (auto r = m_sent.at(i).reply)
             r->complete(body);
     }
-    void fail(std::size_t i, const QString& reason = QStringLiteral("network error"))
+    // A network failure by default; with a status, the service's refusal.
+    void fail(std::size_t i, const QString& reason = QStringLiteral("network error"), int status = 0)
     {
         if (auto r = m_sent.at(i).reply)
-            r->fail(reason);
+            r->fail(reason, status);
     }
     void clear() { m_sent.clear(); }
 

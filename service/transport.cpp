@@ -11,11 +11,12 @@ void PendingReply::complete(const QByteArray& body)
     deleteLater();
 }
 
-void PendingReply::fail(const QString& reason)
+void PendingReply::fail(const QString& reason, int status)
 {
     if (m_finished)
         return;
     m_finished = true;
+    m_status = status;
     emit failed(reason);
     deleteLater();
 }

@@ -44,10 +44,13 @@ class PendingReply : public QObject
 public:
     using QObject::QObject;
 
-    // Called by transports; each acts only once, the first of them wins.
+    // Called by transports; each acts only once, the first of them wins. A failure carries the
+    // HTTP status the service answered with, or 0 when no answer came (network error).
     void complete(const QByteArray& body);
-    void fail(const QString& reason);
+    void fail(const QString& reason, int status = 0);
     bool isFinished() const { return m_finished; }
+    // The status of a failed request's answer; 0 before a failure or when nothing answered.
+    int status() const { return m_status; }
 
 signals:
     void completed(const QByteArray& body);
@@ -55,6 +58,7 @@ signals:
 
 private:
     bool m_finished = false;
+    int m_status = 0;
 };
 
 // Sends requests. The app uses the network; tests use a double that records each request and

@@ -147,4 +147,21 @@ Rectangle {
         label: "Back"
         plate: Theme.panel
     }
+    // How the last change's upload went.
+    ControlItem {
+        id: saveMessage
+        control: page.screen.control("saveMessage")
+        x: 256; y: 684
+        width: 720; height: 60
+        Text {
+            anchors.fill: parent
+            horizontalAlignment: Text.AlignRight
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.Wrap
+            text: saveMessage.control.text
+            color: Theme.errorOnDark
+            font.pixelSize: Theme.smallSize + 1
+            font.bold: true
+        }
+    }
 }

@@ -1,7 +1,7 @@
 #include "settings/numberfields.h"
 
 #include "core/storedvalue.h"
-#include "settings/settingspublisher.h"
+#include "settings/shopsettingssave.h"
 #include "store/store.h"
 #include "store/storedatabase.h"
 #include "ui/appcontext.h"
@@ -38,9 +38,10 @@ bool saveNumberTable(Screen& screen, Store& store, const NumberTable& table)
     }
     message.setVisible(false);
 
-    AppContext& context = screen.context();
-    {
-        StoreDatabase::Group group(context.database());
+    // After the administrator login when the credentials are not held; the dialog takes every
+    // touch meanwhile, so the fields still hold what Save was pressed on.
+    auto write = [&screen, store, table]() mutable {
+        StoreDatabase::Group group(screen.context().database());
         for (const QString& name : table.fields) {
             const QString& text = screen.at(name).text();
             if (table.keep == NumberTable::Keep::Number)
@@ -51,9 +52,10 @@ bool saveNumberTable(Screen& screen, Store& store, const NumberTable& table)
         if (table.storeMore)
             table.storeMore();
         store.commit();
-    }
+    };
     if (table.upload)
-        context.settingsPublisher().saveXML();
+        return saveShopSettings(screen, table.messageName, std::move(write));
+    write();
     return true;
 }
 

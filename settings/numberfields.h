@@ -40,8 +40,10 @@ struct NumberTable
 };
 
 // Saves the table from the screen's fields into the store, unless a field's text is no number:
-// then the message names the first such field and nothing is stored or uploaded. Returns
-// whether it saved.
+// then the message names the first such field and nothing is stored or uploaded. A table that
+// uploads saves through saveShopSettings() (shopsettingssave.h), so it may wait for the
+// administrator login, and its message then tells how the upload went. Returns whether it saved
+// at once.
 bool saveNumberTable(Screen& screen, Store& store, const NumberTable& table);
 
 }  // namespace brellow

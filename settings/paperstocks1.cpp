@@ -4,6 +4,7 @@
 #include "settings/papercatalogue.h"
 #include "settings/paperstockinfo.h"
 #include "settings/settingsdefaults.h"
+#include "settings/shopsettingssave.h"
 #include "store/storenames.h"
 #include "ui/appcontext.h"
 
@@ -14,6 +15,14 @@ namespace {
 const QString listName = QStringLiteral("paperStocks");
 const QString addName = QStringLiteral("paperAddBtn");
 const QString backName = QStringLiteral("PSBack");
+const QString statusName = QStringLiteral("saveMessage");
+
+void showText(Control& control, const QString& text)
+{
+    control.setText(text);
+    control.setVisible(true);
+    control.setOpacity(1);
+}
 
 // The stored list as the catalogue's list. Installs store a list; a text (from an older file)
 // is read the way an install would split it.
@@ -34,8 +43,11 @@ PaperStocks1::PaperStocks1(AppContext& context, QObject* parent)
       m_logoSlot(new CustomLogoSlot(this)),
       m_pressTimer(context.clock(), longPressMs, Timer::Mode::OneShot)
 {
-    addControls({listName, addName, backName});
+    addControls({listName, addName, backName, statusName});
     addLogoBadge(m_logoSlot);
+    // How the last change's upload went; text only, it takes no touches.
+    at(statusName).setActive(false);
+    at(statusName).setVisible(false);
 
     // The stored list, else the one the run already has; a first run lists the defaults.
     QStringList names = context.paperCatalogue().names();
@@ -218,54 +230,76 @@ void PaperStocks1::saveAdd()
     // record; what was typed is dropped and nothing the settings file carries has changed
     // except the list, so nothing is uploaded.
     const bool known = m_store.contains(paperRecordKeys(texts.name).name);
-    {
-        StoreDatabase::Group group(context().database());
-        QStringList list = context().paperCatalogue().names();
-        list.append(texts.name);
-        if (!known)
-            writeRecord(texts);
-        storeList(list);
-    }
-    closePopups();
-    showList();
-    if (!known)
-        context().settingsPublisher().saveXML();
+    auto write = [this, texts, known] {
+        {
+            StoreDatabase::Group group(context().database());
+            QStringList list = context().paperCatalogue().names();
+            list.append(texts.name);
+            if (!known)
+                writeRecord(texts);
+            storeList(list);
+        }
+        closePopups();
+        showList();
+    };
+    if (known)
+        write();
+    else
+        saveShopSettings(*this, statusName, write, [this] { refuseInPopup(); });
 }
 
 void PaperStocks1::saveEdit()
 {
     const paperStockInfo::Texts texts = m_info->texts();
-    {
-        StoreDatabase::Group group(context().database());
-        QStringList list = context().paperCatalogue().names();
-        const int position = workPosition();
-        if (position >= 0)
-            list.removeAt(position);
-        list.append(texts.name);
-        // Under the name typed: a renamed stock's old record stays where it was.
-        writeRecord(texts);
-        storeList(list);
-    }
-    closePopups();
-    showList();
-    context().settingsPublisher().saveXML();
+    saveShopSettings(
+        *this, statusName,
+        [this, texts] {
+            {
+                StoreDatabase::Group group(context().database());
+                QStringList list = context().paperCatalogue().names();
+                const int position = workPosition();
+                if (position >= 0)
+                    list.removeAt(position);
+                list.append(texts.name);
+                // Under the name typed: a renamed stock's old record stays where it was.
+                writeRecord(texts);
+                storeList(list);
+            }
+            closePopups();
+            showList();
+        },
+        [this] { refuseInPopup(); });
 }
 
 void PaperStocks1::confirmDelete()
 {
-    {
-        StoreDatabase::Group group(context().database());
-        QStringList list = context().paperCatalogue().names();
-        const int position = workPosition();
-        if (position >= 0)
-            list.removeAt(position);
-        // Only the list entry goes; the record stays for the day the name is added again.
-        storeList(list);
-    }
-    select(-1);
-    closePopups();
-    showList();
-    context().settingsPublisher().saveXML();
+    auto write = [this] {
+        {
+            StoreDatabase::Group group(context().database());
+            QStringList list = context().paperCatalogue().names();
+            const int position = workPosition();
+            if (position >= 0)
+                list.removeAt(position);
+            // Only the list entry goes; the record stays for the day the name is added again.
+            storeList(list);
+        }
+        select(-1);
+        closePopups();
+        showList();
+    };
+    // The confirmation has done its part either way; the list says what happened.
+    saveShopSettings(*this, statusName, write, [this] {
+        select(-1);
+        closePopups();
+        showText(at(statusName), loginRefusedText);
+    });
+}
+
+void PaperStocks1::refuseInPopup()
+{
+    // The pop-up stays with what was typed, so Save can be pressed again.
+    if (m_info)
+        showText(m_info->at(QStringLiteral("saveMessage")), loginRefusedText);
 }
 
 void PaperStocks1::closePopups()

@@ -15,7 +15,7 @@ namespace brellow {
 // stock edits it, a long press removes it from the list, and the add button adds one. Records
 // are never removed: a deleted or renamed stock's record stays in the store and in the settings
 // file, and comes back when its name is added again. Every change that writes a record or
-// shortens the list uploads the settings file.
+// shortens the list uploads the settings file; the line at the foot tells how that went.
 class PaperStocks1 : public brellow::Screen
 {
     Q_OBJECT
@@ -74,6 +74,8 @@ private:
     void saveAdd();
     void saveEdit();
     void confirmDelete();
+    // A save the administrator login was refused for: the stock pop-up says so.
+    void refuseInPopup();
     void closePopups();
     // The list, sorted, becomes the catalogue's and is stored.
     void storeList(QStringList list);

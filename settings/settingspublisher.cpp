@@ -8,6 +8,50 @@
 
 namespace brellow {
 
+QString uploadFailureReason(int status)
+{
+    switch (status) {
+    case 0: return QStringLiteral("the shop's service could not be reached.");
+    case 401: return QStringLiteral("the shop's service did not accept the administrator login.");
+    case 403: return QStringLiteral("the shop's service takes no settings from anyone (no administrator is set up there).");
+    default: break;
+    }
+    if (status >= 500)
+        return QStringLiteral("the shop's service had a fault (error %1).").arg(status);
+    return QStringLiteral("the shop's service refused the file (error %1).").arg(status);
+}
+
+SettingsUpload::SettingsUpload(PendingReply* primary, PendingReply* secondary)
+{
+    for (PendingReply* reply : {primary, secondary}) {
+        connect(reply, &PendingReply::completed, this, [this] { accepted(); });
+        connect(reply, &PendingReply::failed, this, [this, reply] { refused(reply->status()); });
+    }
+}
+
+void SettingsUpload::accepted()
+{
+    --m_open;
+    if (++m_accepted == 2 && !m_reported) {
+        m_reported = true;
+        emit succeeded();
+    }
+    if (m_open == 0)
+        deleteLater();
+}
+
+void SettingsUpload::refused(int status)
+{
+    --m_open;
+    // The first failure tells; the other upload's end changes nothing then.
+    if (!m_reported) {
+        m_reported = true;
+        emit failed(uploadFailureReason(status));
+    }
+    if (m_open == 0)
+        deleteLater();
+}
+
 SettingsPublisher::SettingsPublisher(Stores& stores, PrivateStorage& storage, ServiceClient& service)
     : m_stores(stores), m_storage(storage), m_service(service)
 {
@@ -29,7 +73,7 @@ QByteArray SettingsPublisher::writeAndReadBack(const QByteArray& text)
     return m_storage.read(settingsFileName).value_or(text);
 }
 
-void SettingsPublisher::saveXML()
+SettingsUpload* SettingsPublisher::saveXML()
 {
     const QByteArray text = buildSettingsFile(m_stores);
 
@@ -39,13 +83,15 @@ void SettingsPublisher::saveXML()
         fields.append({QStringLiteral("adminPass"), m_admin->password});
     }
 
-    // The first upload's outcome is not looked at.
-    m_service.upload(fields, settingsFileName, writeAndReadBack(text));
-
+    PendingReply* first = m_service.upload(fields, settingsFileName, writeAndReadBack(text));
     PendingReply* second = m_service.uploadSecondary(fields, settingsFileName, writeAndReadBack(text));
     PrivateStorage* storage = &m_storage;
     QObject::connect(second, &PendingReply::completed, second,
                      [storage] { storage->remove(settingsFileName); });
+    if (m_latest)
+        m_latest->supersede();
+    m_latest = new SettingsUpload(first, second);
+    return m_latest;
 }
 
 }  // namespace brellow

@@ -1,12 +1,44 @@
 #pragma once
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <optional>
 
 namespace brellow {
 
+class PendingReply;
 class PrivateStorage;
 class ServiceClient;
 class Stores;
+
+// What a refused or failed settings upload means, in the broker's words: the HTTP status the
+// service answered with, 0 when no answer came.
+QString uploadFailureReason(int status);
+
+// The two uploads of one save, reported as one outcome: succeeded once both were accepted,
+// failed at the first refusal or network failure. Exactly one of the two signals comes; the
+// object deletes itself after it.
+class SettingsUpload : public QObject
+{
+    Q_OBJECT
+public:
+    SettingsUpload(PendingReply* primary, PendingReply* secondary);
+
+    // A later save's uploads carry everything this one did: this one reports nothing more.
+    void supersede() { m_reported = true; }
+
+signals:
+    void succeeded();
+    void failed(const QString& reason);
+
+private:
+    void accepted();
+    void refused(int status);
+
+    int m_accepted = 0;
+    bool m_reported = false;
+    int m_open = 2;
+};
 
 // Publishes the shop's pricing settings after every save on a pricing screen (saveXML): builds
 // the settings file from the carried stores and uploads it twice, to the service and to the
@@ -23,9 +55,10 @@ public:
     void clearAdminCredentials();
     bool hasAdminCredentials() const { return m_admin.has_value(); }
 
-    // Runs to completion within the call, both uploads started; their replies come later. The
-    // temporary file is deleted when the second upload completes and left in place on failure.
-    void saveXML();
+    // Runs to completion within the call, both uploads started; their replies come later, and
+    // the returned object tells how both ended (an earlier save's object falls silent). The temporary file is deleted when the second
+    // upload completes and left in place on failure.
+    SettingsUpload* saveXML();
 
 private:
     struct Credentials
@@ -40,6 +73,7 @@ private:
     PrivateStorage& m_storage;
     ServiceClient& m_service;
     std::optional<Credentials> m_admin;
+    QPointer<SettingsUpload> m_latest;
 };
 
 }  // namespace brellow

@@ -78,7 +78,7 @@ Rectangle {
         Entry {
             buttonName: "generalBtn"; labelName: "a"
             title: "General"
-            detail: "Your mark-up, layout allowances and click charges"
+            detail: "Your mark-up and units"
         }
         Entry {
             buttonName: "emailLogoBtn"; labelName: "f"
@@ -94,6 +94,25 @@ Rectangle {
             buttonName: "contactBtn"
             title: "Contact Support"
             detail: "Write to the print shop from your mail app"
+        }
+    }
+
+    // The support address, where no mail program took Contact Support's link.
+    ControlItem {
+        id: supportLine
+        control: menu.screen.control("supportAddress")
+        x: brokerColumn.x
+        y: brokerColumn.y + brokerColumn.height + 16
+        width: 440
+        height: supportText.implicitHeight
+        Text {
+            id: supportText
+            width: parent.width
+            text: supportLine.control.text
+            wrapMode: Text.Wrap
+            color: Theme.paper
+            font.pixelSize: Theme.bodySize - 1
+            font.bold: true
         }
     }
 

@@ -1,14 +1,14 @@
 #include "app/settingsmenu/settings.h"
 
-#include "app/settingsmenu/adminlogin.h"
 #include "branding/emallogosettings.h"
-#include "platform/credentialstore.h"
 #include "platform/maillink.h"
 #include "quoting/booklet/bookletsettings.h"
 #include "settings/additionaloperations.h"
+#include "settings/adminlogin.h"
 #include "settings/generalsettings.h"
 #include "settings/paperstocks1.h"
 #include "settings/pricebreaks.h"
+#include "settings/shopsettingssave.h"
 #include "store/storenames.h"
 #include "ui/appcontext.h"
 
@@ -17,6 +17,7 @@ namespace brellow {
 namespace {
 
 const QString supportSubject = QStringLiteral("Brellow Fennix Support");
+const QString supportLine = QStringLiteral("supportAddress");
 
 // The shop's pricing buttons and their labels, shown only in administrator mode.
 const QStringList pricingButtons = {QStringLiteral("adtlOpsBtn"), QStringLiteral("paperStockBtn"),
@@ -35,7 +36,7 @@ Settings::Settings(AppContext& context, QObject* parent)
       m_unlockTimer(context.clock(), unlockWindowMs, Timer::Mode::Repeating, [this] { onUnlockTick(); })
 {
     addControls({QStringLiteral("SettingsBack"), QStringLiteral("generalBtn"), QStringLiteral("emailLogoBtn"),
-                 QStringLiteral("regBtn"), QStringLiteral("contactBtn")});
+                 QStringLiteral("regBtn"), QStringLiteral("contactBtn"), supportLine});
     addControls(pricingButtons);
     addControls(labels);
 
@@ -57,6 +58,9 @@ Settings::Settings(AppContext& context, QObject* parent)
 
     for (const QString& name : labels)
         at(name).setActive(false);
+    // The support address, shown where no mail program takes the link; text only.
+    at(supportLine).setActive(false);
+    at(supportLine).setVisible(false);
 
     openSettingsScreen<GeneralSettings>(QStringLiteral("generalBtn"), false);
     // The e-mail and logo settings leave before the badge looks again, so a logo placed or reset
@@ -71,7 +75,12 @@ Settings::Settings(AppContext& context, QObject* parent)
     // `yourPass`), else the account details. Neither exists yet, so it opens nothing for now.
 
     on(QStringLiteral("contactBtn"), Event::Click, [this] {
-        this->context().mail().open(this->context().configuration().supportAddress, supportSubject);
+        const QString& address = this->context().configuration().supportAddress;
+        if (this->context().mail().open(address, supportSubject))
+            return;
+        Control& line = at(supportLine);
+        line.setText(noMailProgramText(address));
+        line.setVisible(true);
     });
 
     on(QStringLiteral("SettingsBack"), Event::Release, [this] {
@@ -81,6 +90,11 @@ Settings::Settings(AppContext& context, QObject* parent)
 }
 
 Settings::~Settings() = default;
+
+QString Settings::noMailProgramText(const QString& address)
+{
+    return QStringLiteral("No mail program is set up on this device. Write to support at ") + address;
+}
 
 void Settings::leave()
 {
@@ -136,18 +150,15 @@ void Settings::openLoginDialog()
 
 void Settings::logIn(const QString& user, const QString& password)
 {
-    const Configuration& config = context().configuration();
     // Exact, case-sensitive texts; a build without an administrator password unlocks nothing.
-    const bool matches = !config.adminPassword.isEmpty() && user == config.adminUser && password == config.adminPassword;
-    if (matches) {
+    if (isAdministrator(context().configuration(), user, password)) {
         showPricingButtons();
         Store store = context().stores().open(emailSettingsStore);
         store.set(adminModeKey, QStringLiteral("true"));
         store.commit();
-        // Kept so that later settings uploads, in this run and the next, can prove them.
-        context().credentials().write(AppContext::adminUserKey, user);
-        context().credentials().write(AppContext::adminPassKey, password);
-        context().settingsPublisher().setAdminCredentials(user, password);
+        // Kept so that later settings uploads can prove them; where the credentials outlive the
+        // run only in memory, the first save after a restart asks for them again.
+        keepAdminCredentials(context(), user, password);
     }
     // Either way the dialog goes; a wrong login says nothing.
     closeLoginDialog();

@@ -28,6 +28,9 @@ public:
     explicit Settings(AppContext& context, QObject* parent = nullptr);
     ~Settings() override;
 
+    // What the menu shows when Contact Support finds no mail program to take the link.
+    static QString noMailProgramText(const QString& address);
+
     logoMC* badge() const { return m_badge; }
     bool unlockTimerRunning() const { return m_unlockTimer.isActive(); }
     int tapCount() const { return m_taps; }

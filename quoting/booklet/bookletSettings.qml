@@ -24,7 +24,7 @@ Item {
         badgeControl: page.screen.control("BRlogo")
         logoSlot: page.screen.logoSlot
         title: "Booklet Finishing"
-        note: "Saved for every installation"
+        note: "Shop pricing settings"
     }
 
     // A dollar amount: "$" and the field of that name.

@@ -2,8 +2,8 @@
 // in, a published notice reaches the notice window, and a first start installs the shop's file.
 #include "app/notices/notificationwindow.h"
 #include "app/root/brellowfennix.h"
-#include "app/settingsmenu/adminlogin.h"
 #include "app/settingsmenu/settings.h"
+#include "settings/adminlogin.h"
 #include "support/liveapp.h"
 #include "support/serverprocess.h"
 #include "ui/appcontext.h"

@@ -3,6 +3,7 @@
 // start's install, the refusal of texts that are no number, fixed names, and Back.
 #include "settings/additionaloperations.h"
 #include "core/numbertext.h"
+#include "settings/shopsettingssave.h"
 #include "support/pricingtablesupport.h"
 
 #include <QSignalSpy>
@@ -176,7 +177,7 @@ void AdditionalOperationsTest::saveStoresNumbersAndUploads()
     QCOMPARE(values.AO2C, 0.0);
     QCOMPARE(values.AO4N, QString("Variable Data"));
     QCOMPARE(closed.count(), 0);
-    QVERIFY(!screen.at("saveMessage").isVisible());
+    QCOMPARE(screen.at("saveMessage").text(), uploadPendingText);  // the upload is under way
 
     const auto uploads = test::primarySettingsUploads(t);
     QCOMPARE(uploads.size(), std::size_t(1));
@@ -257,7 +258,7 @@ void AdditionalOperationsTest::textThatIsNoNumberIsRefused()
     QVERIFY(screen.typeText(field, "2"));
     QVERIFY(!message.isVisible());
     QVERIFY(screen.tap("AOSave"));
-    QVERIFY(!message.isVisible());
+    QCOMPARE(message.text(), uploadPendingText);  // no refusal now: the upload is under way
     QVERIFY(holdsNumber(operations(t).get(field), 2));
     QCOMPARE(test::primarySettingsUploads(t).size(), std::size_t(1));
 }

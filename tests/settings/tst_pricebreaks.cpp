@@ -1,6 +1,7 @@
 // The price-breaks screen: its defaults, what it keeps, what a save writes and uploads, the
 // refusal of texts that are no number, and Back.
 #include "settings/pricebreaks.h"
+#include "settings/shopsettingssave.h"
 #include "support/pricingtablesupport.h"
 
 #include <QSignalSpy>
@@ -135,9 +136,9 @@ void PriceBreaksTest::saveWritesTextsAndUploads()
     QVERIFY(holdsText(s.get("BookMinRange2"), "1.00"));
     QVERIFY(holdsText(s.get("FSMaxRange2"), "999"));
     QCOMPARE(s.size(), 40);
-    // The screen stays, says nothing.
+    // The screen stays; its line tells that the file is on its way to the service.
     QCOMPARE(closed.count(), 0);
-    QVERIFY(!screen.at("saveMessage").isVisible());
+    QCOMPARE(screen.at("saveMessage").text(), uploadPendingText);
 
     // One save, one settings file: to the service and to the secondary address.
     const auto uploads = test::primarySettingsUploads(t);
@@ -200,7 +201,7 @@ void PriceBreaksTest::textThatIsNoNumberIsRefused()
     QVERIFY(screen.typeText(field, "7"));
     QVERIFY(!message.isVisible());
     QVERIFY(screen.tap("saveBtn"));
-    QVERIFY(!message.isVisible());
+    QCOMPARE(message.text(), uploadPendingText);  // no refusal now: the upload is under way
     QVERIFY(holdsText(table(t).get(field), "7"));
     QVERIFY(holdsText(table(t).get("FSMaxRange1"), "300"));
     QCOMPARE(test::primarySettingsUploads(t).size(), std::size_t(1));

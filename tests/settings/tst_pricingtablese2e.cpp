@@ -3,7 +3,10 @@
 #include "app/root/brellowfennix.h"
 #include "app/settingsmenu/settings.h"
 #include "settings/additionaloperations.h"
+#include "settings/adminlogin.h"
 #include "settings/pricebreaks.h"
+#include "settings/shopsettingssave.h"
+#include "store/settingsfile.h"
 #include "support/dropdeleted.h"
 #include "support/liveapp.h"
 #include "support/menuscreens.h"
@@ -23,6 +26,17 @@ namespace {
 const QString adminUser = QStringLiteral("shopadmin");
 const QString adminPassword = QStringLiteral("Test-Only-Pa55 & more");
 
+// The text a served settings file holds under key in section, empty when it holds none.
+QString servedValue(const QByteArray& file, const QString& section, const QString& key)
+{
+    const std::optional<SettingsDocument> doc = parseSettingsFile(file);
+    const SettingsDocument::Section* s = doc ? doc->section(section) : nullptr;
+    for (qsizetype i = 0; s && i + 1 < s->texts.size(); i += 2)
+        if (s->texts[i] == key)
+            return s->texts[i + 1];
+    return {};
+}
+
 }  // namespace
 
 class PricingTablesE2E : public QObject
@@ -31,6 +45,7 @@ class PricingTablesE2E : public QObject
 private slots:
     void initTestCase();
     void savedTablesReachTheNextStart();
+    void restartWithoutKeychainAsksAtTheFirstSave();
 
 private:
     brellow::test::ServerProcess m_server;
@@ -92,6 +107,44 @@ void PricingTablesE2E::savedTablesReachTheNextStart()
     QCOMPARE(shownOperations.at("AO4Cost").text(), QStringLiteral("0.07"));
     QCOMPARE(shownOperations.at("AO4Setup").text(), QStringLiteral("80"));
     QCOMPARE(shownOperations.at("AO1Cost").text(), QStringLiteral("0.08"));
+}
+
+void PricingTablesE2E::restartWithoutKeychainAsksAtTheFirstSave()
+{
+    // Unlocked at an earlier run, on a platform without a keychain: the credentials went with
+    // that run, administrator mode stayed.
+    LiveApp shop(m_server.baseUrl(), adminUser, adminPassword);
+    shop.context().stores().open("EmailSettings").set("admin", QStringLiteral("true"));
+    shop.reopen();
+    shop.context().loadAdminCredentials();
+    QVERIFY(!shop.context().settingsPublisher().hasAdminCredentials());
+    Settings& menu = *shop.context().screens().open<Settings>(shop.context());
+
+    PriceBreaks* breaks = openFromMenu<PriceBreaks>(shop.context(), menu, "priceBreaksBtn");
+    QVERIFY(breaks);
+    QVERIFY(breaks->typeText("FSSetup1", "61"));
+    const int uploadsBefore = m_server.log().count("POST /upload.php");
+    QVERIFY(breaks->tap("saveBtn"));
+
+    // The login first: nothing stored, nothing sent.
+    adminLogIn* dialog = nullptr;
+    for (Screen* p : breaks->popups())
+        dialog = dialog ? dialog : qobject_cast<adminLogIn*>(p);
+    QVERIFY(dialog);
+    QVERIFY(!isText(shop.context().stores().open("advancedPricing").get("FSSetup1"), u"61"));
+    dialog->release("userName");
+    dialog->typeText("userName", adminUser);
+    dialog->release("password");
+    dialog->typeText("password", adminPassword);
+    QVERIFY(dialog->release("logInBtn"));
+
+    // Then the save: stored, taken by the service and its mirror, and said so on the screen.
+    QVERIFY(isText(shop.context().stores().open("advancedPricing").get("FSSetup1"), u"61"));
+    QVERIFY(waitFor([&] { return breaks->at("saveMessage").text() == uploadDoneText; }));
+    for (const QString& area : {QStringLiteral("/files"), QStringLiteral("/mirror")})
+        QCOMPARE(servedValue(servedSettings(m_server, area), "advancedPricing", "FSSetup1"), QStringLiteral("61"));
+    QCOMPARE(m_server.log().count("POST /upload.php 401"), 0);
+    QVERIFY(m_server.log().count("POST /upload.php") > uploadsBefore);
 }
 
 QTEST_MAIN(PricingTablesE2E)

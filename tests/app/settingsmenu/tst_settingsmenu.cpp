@@ -1,7 +1,7 @@
 // The settings menu: the unlock gesture's windows, the administrator login, the screens behind
 // its buttons and the support mail link.
-#include "app/settingsmenu/adminlogin.h"
 #include "app/settingsmenu/settings.h"
+#include "settings/adminlogin.h"
 #include "support/dropdeleted.h"
 #include "support/testcontext.h"
 
@@ -376,25 +376,41 @@ void SettingsMenu::contactOpensTheSupportMail_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("mailProgram");  // whether a mail program takes the link
 
-    QTest::newRow("plain address") << "support@shop.invalid"
-                                   << "mailto:support@shop.invalid?subject=Brellow%20Fennix%20Support";
-    QTest::newRow("address with + and &") << "help+desk&x@shop.invalid"
-                                          << "mailto:help%2Bdesk%26x@shop.invalid?subject=Brellow%20Fennix%20Support";
+    for (bool mailProgram : {true, false}) {
+        const char* where = mailProgram ? "" : ", no mail program";
+        QTest::addRow("plain address%s", where)
+            << "support@shop.invalid" << "mailto:support@shop.invalid?subject=Brellow%20Fennix%20Support" << mailProgram;
+        QTest::addRow("address with + and &%s", where)
+            << "help+desk&x@shop.invalid" << "mailto:help%2Bdesk%26x@shop.invalid?subject=Brellow%20Fennix%20Support"
+            << mailProgram;
+    }
 }
 
 void SettingsMenu::contactOpensTheSupportMail()
 {
     QFETCH(QString, address);
     QFETCH(QString, link);
+    QFETCH(bool, mailProgram);
     Configuration config = brellow::test::testConfiguration();
     config.supportAddress = address;
     TestContext t(config);
+    t.mail.answers = mailProgram;
     Settings& menu = *t->screens().open<Settings>(t.context());
+    QVERIFY(!menu.at("supportAddress").isVisible());
     QVERIFY(menu.tap("contactBtn"));
     QCOMPARE(t.mail.opened.size(), 1);
     QCOMPARE(t.mail.opened.front().toEncoded(), link.toUtf8());
     QCOMPARE(t->screens().top(), &menu);
+    // Where no mail program took the link, the menu shows the address to write to instead.
+    const Control& line = menu.at("supportAddress");
+    QCOMPARE(line.isVisible(), !mailProgram);
+    if (!mailProgram) {
+        QCOMPARE(line.text(), Settings::noMailProgramText(address));
+        QVERIFY(line.text().endsWith(address));
+        QVERIFY(!line.takesTouches());
+    }
 
     // The account button leads nowhere yet.
     menu.tap("regBtn");

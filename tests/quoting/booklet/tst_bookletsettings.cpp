@@ -3,6 +3,7 @@
 // booklet-making field, and Back.
 #include "quoting/booklet/bookletsettings.h"
 #include "settings/numberfields.h"
+#include "settings/shopsettingssave.h"
 #include "store/settingsfile.h"
 #include "support/testcontext.h"
 #include "support/verifystored.h"
@@ -167,7 +168,7 @@ void BookletSettingsTest::saveStoresNumbersAndUploads()
         verifyNumber(booklet(t).get(field), stored);
         for (const QString& name : charges)
             QVERIFY2(std::holds_alternative<double>(booklet(t).get(name)), qPrintable(name));
-        QVERIFY(!s.at("saveMessage").isVisible());
+        QCOMPARE(s.at("saveMessage").text(), uploadPendingText);  // the upload is under way
     }
 
     // The settings file goes to the service and to the secondary address, carrying the charges.
@@ -245,7 +246,7 @@ void BookletSettingsTest::bookletMakingFieldNeverReachesTheStore()
         s.typeText("inlineBookletCharge", "abc 1..5");
         QCOMPARE(s.at("inlineBookletCharge").text(), QString("abc 1..5"));
         s.tap("generalSave");
-        QVERIFY(!s.at("saveMessage").isVisible());
+        QCOMPARE(s.at("saveMessage").text(), uploadPendingText);  // a save, not a refusal
     }
     verifyText(booklet(t).get("inlineBookletCharge"), "0.20");
     verifyText(booklet(t).get("offlineBookletCharge"), "0.30");

@@ -5,6 +5,7 @@
 #include "settings/deletescreen.h"
 #include "settings/paperstockinfo.h"
 #include "settings/paperstocks1.h"
+#include "settings/shopsettingssave.h"
 #include "store/store.h"
 #include "support/testcontext.h"
 #include "support/viewstage.h"
@@ -121,7 +122,13 @@ void PaperStocksViews::stockPopup()
     stage.click("saveBtn");
     QVERIFY(screen.popups().empty());
     QVERIFY(screen.rows().contains("Linen 13x19"));
-    QVERIFY(t.transport.count() >= 1);
+    QCOMPARE(t.transport.count(), std::size_t(2));
+    // The line at the foot tells how the upload went.
+    t.transport.complete(0, "Success");
+    t.transport.complete(1, "Success");
+    stage.settle();
+    QVERIFY(stage.element("saveMessage")->isVisible());
+    QCOMPARE(screen.at("saveMessage").text(), uploadDoneText);
     stage.shot("paperstocks-added.png");
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }

@@ -4,6 +4,7 @@
 #include "app/qmlplugins.h"
 #include "settings/additionaloperations.h"
 #include "settings/pricebreaks.h"
+#include "settings/shopsettingssave.h"
 #include "support/testcontext.h"
 #include "support/viewstage.h"
 
@@ -63,6 +64,7 @@ private slots:
     void priceBreaks();
     void additionalOperations();
     void customLogoInTheSlot();
+    void saveAfterARestartAsksForTheLogin();
 };
 
 void PricingTablesViews::priceBreaks()
@@ -177,6 +179,47 @@ void PricingTablesViews::customLogoInTheSlot()
         QVERIFY(!near(pixelAt(image, 200, 80), logoColour));
         QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
     }
+}
+
+void PricingTablesViews::saveAfterARestartAsksForTheLogin()
+{
+    // Administrator mode from an earlier run, its credentials gone with it.
+    TestContext t;
+    t->stores().open("EmailSettings").set("admin", QStringLiteral("true"));
+    auto* screen = t->screens().open<PriceBreaks>(t.context());
+    Stage stage(*screen);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    stage.retype("FSSetup1", "60");
+    stage.click("saveBtn");
+    stage.settle();
+    QVERIFY(stage.element("logInBtn"));
+    QCOMPARE(t.transport.count(), std::size_t(0));
+    stage.shot("pricebreaks-login.png");
+
+    stage.click("userName");
+    stage.type("shopadmin");
+    stage.click("password");
+    stage.type("Test-Only-Pa55");
+    stage.click("logInBtn");
+    stage.settle();
+    QVERIFY(!stage.element("logInBtn"));
+    QCOMPARE(t.transport.count(), std::size_t(2));
+    QVERIFY(stage.element("saveMessage")->isVisible());
+    QCOMPARE(screen->at("saveMessage").text(), uploadPendingText);
+
+    t.transport.complete(0, "Success");
+    t.transport.fail(1, "Host requires authentication", 401);
+    stage.settle();
+    QVERIFY(screen->at("saveMessage").text().startsWith("Not saved for other installations: "));
+    stage.shot("pricebreaks-upload-refused.png");
+
+    stage.click("saveBtn");
+    t.transport.complete(2, "Success");
+    t.transport.complete(3, "Success");
+    stage.settle();
+    QCOMPARE(screen->at("saveMessage").text(), uploadDoneText);
+    stage.shot("pricebreaks-saved.png");
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }
 
 QTEST_MAIN(PricingTablesViews)

@@ -2,8 +2,8 @@
 // element, touches on the elements reach the screens, and screenshots of both modes and of the
 // dialog.
 #include "app/qmlplugins.h"
-#include "app/settingsmenu/adminlogin.h"
 #include "app/settingsmenu/settings.h"
+#include "settings/adminlogin.h"
 #include "support/testcontext.h"
 #include "support/viewstage.h"
 
@@ -79,6 +79,13 @@ void SettingsMenuViews::brokerMenu()
     QCOMPARE(t->screens().top(), &menu);
     stage.click("contactBtn");
     QCOMPARE(t.mail.opened.size(), 1);
+    QVERIFY(!stage.element("supportAddress")->isVisible());
+    // Without a mail program the address shows under the entries.
+    t.mail.answers = false;
+    stage.click("contactBtn");
+    stage.settle();
+    QVERIFY(stage.element("supportAddress")->isVisible());
+    stage.shot("settings-no-mail-program.png");
     stage.click("generalBtn");
     QCOMPARE(t->screens().top()->className(), QString("GeneralSettings"));
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));

@@ -1,10 +1,10 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
-import Brellow.App.SettingsMenu
+import Brellow.Settings
 
-// The administrator dialog: a card over the dimmed menu with the user name, the masked password
-// and two buttons. The backdrop takes every touch so nothing on the menu is hit beneath it.
+// The administrator dialog: a card over the dimmed screen with the user name, the masked password
+// and two buttons. The backdrop takes every touch so nothing on the screen is hit beneath it.
 Item {
     id: dialog
     required property AdminLogIn screen
@@ -43,7 +43,7 @@ Item {
             }
             Text {
                 width: parent.width
-                text: "Log in to unlock the shop's pricing settings on this device."
+                text: dialog.screen.note
                 wrapMode: Text.Wrap
                 color: Theme.muted
                 font.pixelSize: Theme.bodySize - 2

@@ -1,4 +1,4 @@
-#include "app/settingsmenu/adminlogin.h"
+#include "settings/adminlogin.h"
 
 #include "store/storenames.h"
 #include "ui/appcontext.h"
@@ -9,9 +9,11 @@ namespace {
 const QString userNameKey = QStringLiteral("userName");
 }  // namespace
 
-adminLogIn::adminLogIn(AppContext& context, QObject* parent)
-    : Screen(context, QStringLiteral("adminLogIn"), QUrl(QStringLiteral("qrc:/Brellow/App/SettingsMenu/adminLogIn.qml")),
-             parent)
+adminLogIn::adminLogIn(AppContext& context, QObject* parent) : adminLogIn(context, unlockNote, parent) {}
+
+adminLogIn::adminLogIn(AppContext& context, const QString& note, QObject* parent)
+    : Screen(context, QStringLiteral("adminLogIn"), QUrl(QStringLiteral("qrc:/Brellow/Settings/adminLogIn.qml")), parent),
+      m_note(note)
 {
     addControls({QStringLiteral("userName"), QStringLiteral("password"), QStringLiteral("logInBtn"),
                  QStringLiteral("cancelBtn")});
