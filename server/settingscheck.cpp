@@ -119,7 +119,7 @@ private:
         if (!rules::isPlainElementName(name))
             return stop("an element name that is not a plain ASCII name");
         if (attributes[0])
-            return stop("an element with attributes");
+            return stop("an element with attributes or a namespace");
         if (m_depth == 1) {
             root = name;
         } else if (m_depth == 2) {

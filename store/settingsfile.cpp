@@ -100,7 +100,7 @@ std::optional<SettingsDocument> parseSettingsFile(const QByteArray& bytes, QStri
             if (!settingsfile::isPlainElementName(name.toStdString()))
                 return refuse(QStringLiteral("an element name that is not a plain ASCII name"));
             if (!xml.attributes().isEmpty() || !xml.namespaceDeclarations().isEmpty())
-                return refuse(QStringLiteral("an element with attributes"));
+                return refuse(QStringLiteral("an element with attributes or a namespace"));
             if (depth == 1)
                 document.root = name;
             else if (depth == 2)

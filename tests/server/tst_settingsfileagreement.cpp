@@ -119,7 +119,8 @@ void SettingsFileAgreement::sameVerdict()
     const bool appReads = document && holdsSettings(*document);
     const auto serviceProblem = server::settingsFileProblem(std::string_view(file.constData(), std::size_t(file.size())));
 
-    QVERIFY2(appReads == readable, qPrintable(u"app: "_qs + (document ? u"no settings"_qs : appProblem)));
+    const QString appVerdict = appReads ? u"read"_qs : document ? u"no settings sections"_qs : appProblem;
+    QVERIFY2(appReads == readable, qPrintable(u"app: "_qs + appVerdict));
     QVERIFY2(!serviceProblem == readable, serviceProblem ? serviceProblem->c_str() : "service: stored");
     // A refusal says why; the service's reason goes back to the uploader.
     if (!document)

@@ -192,6 +192,9 @@ void UploadRules::uploads_data()
     refused("settings with a DTD", settingsForm("<!DOCTYPE settings [<!ENTITY x \"y\">]><settings>&x;</settings>"),
             400);
     refused("settings with a lower-case DTD", settingsForm("<!doctype settings><settings/>"), 400);
+    refused("settings the app cannot read", settingsForm("<settings><paper><a><b/></a></paper></settings>"), 400);
+    // Checked before the credentials, so that a refused file never costs a password hash.
+    refused("unreadable settings, wrong password", settingsForm("<settings/>", adminUser, "wrong"), 400);
 
     // Credentials.
     refused("no credentials", settingsForm(readable, std::nullopt, std::nullopt), 401);
