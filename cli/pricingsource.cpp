@@ -31,9 +31,10 @@ std::unique_ptr<PricingSource> PricingSource::settingsFile(const QString& path, 
         return nullptr;
     }
     const QByteArray bytes = file.read(maxSettingsFileBytes + 1);
-    const std::optional<SettingsDocument> document = parseSettingsFile(bytes);
+    QString why;
+    const std::optional<SettingsDocument> document = parseSettingsFile(bytes, &why);
     if (!document) {
-        *problem = QStringLiteral("%1 is not a settings file (not well-formed XML, or too large)").arg(path);
+        *problem = QStringLiteral("%1 is not a settings file: %2").arg(path, why);
         return nullptr;
     }
 

@@ -1,9 +1,8 @@
 #include "uploadrules.h"
 
 #include "passwordhash.h"
+#include "settingscheck.h"
 
-#include <algorithm>
-#include <cctype>
 
 namespace brellow::server {
 
@@ -12,15 +11,6 @@ namespace {
 bool isUpperHex(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-}
-
-// A DTD could pull in entities or external files when the app parses the file, so none is taken.
-bool containsDoctype(std::string_view content)
-{
-    constexpr std::string_view marker = "<!doctype";
-    const auto it = std::search(content.begin(), content.end(), marker.begin(), marker.end(),
-                                [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-    return it != content.end();
 }
 
 UploadVerdict refuse(int status, std::string reason)
@@ -138,8 +128,9 @@ UploadVerdict judgeUpload(const std::vector<FormPart>& parts, const std::optiona
             return refuse(403, "File name not allowed");
         if (content.size() > maxSettingsBytes)
             return refuse(413, "Settings file too large");
-        if (containsDoctype(content))
-            return refuse(400, "Settings file must not contain a DTD");
+        // A file the installations cannot read would fail every start once served.
+        if (const auto problem = settingsFileProblem(content))
+            return refuse(400, "Settings file refused: " + *problem);
         return judgeCredentials(parts, admin);
     }
     if (isIdentifier(folder)) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "store/settingsfilerules.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -8,7 +10,7 @@
 namespace brellow::server {
 
 // Upload size limits. The settings file is a few kilobytes; a photo logo can be large.
-inline constexpr std::size_t maxSettingsBytes = 4u * 1024u * 1024u;
+inline constexpr std::size_t maxSettingsBytes = settingsfile::maxBytes;
 inline constexpr std::size_t maxLogoBytes = 8u * 1024u * 1024u;
 // The request body limit: the larger file plus room for the form around it.
 inline constexpr std::size_t maxRequestBytes = 9u * 1024u * 1024u;
@@ -55,8 +57,8 @@ struct UploadVerdict
 };
 
 // The only uploads the service takes:
-//  - Directory "settings", file "settings.xml", at most maxSettingsBytes, without a DTD, sent with
-//    the administrator's adminUser and adminPass;
+//  - Directory "settings", file "settings.xml", at most maxSettingsBytes, a file the app reads
+//    (settingsFileProblem), sent with the administrator's adminUser and adminPass;
 //  - Directory an identifier, file "LOGO-" + identifier + ".jpg", JPEG or PNG content, at most
 //    maxLogoBytes.
 // Cheap checks come first so that a refused upload never costs a password hash.

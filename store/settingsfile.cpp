@@ -8,6 +8,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <array>
+#include <string>
+#include <vector>
 
 namespace brellow {
 
@@ -63,15 +65,23 @@ const SettingsDocument::Section* SettingsDocument::section(QStringView name) con
     return nullptr;
 }
 
-std::optional<SettingsDocument> parseSettingsFile(const QByteArray& bytes)
+std::optional<SettingsDocument> parseSettingsFile(const QByteArray& bytes, QString* problem)
 {
-    if (bytes.size() > maxSettingsFileBytes)
+    const auto refuse = [problem](const QString& why) -> std::optional<SettingsDocument> {
+        if (problem)
+            *problem = why;
         return std::nullopt;
+    };
+    if (bytes.size() > maxSettingsFileBytes)
+        return refuse(QStringLiteral("larger than %1 bytes").arg(maxSettingsFileBytes));
     SettingsDocument document;
     if (bytes.isEmpty())
         return document;
+    // The file is read as UTF-8 whatever its declaration says; bytes that are not UTF-8 (Latin-1,
+    // UTF-16) would come out as replacement characters, so they are refused instead.
+    if (!bytes.isValidUtf8())
+        return refuse(QStringLiteral("not UTF-8 text"));
 
-    // The file is read as UTF-8 whatever its declaration says.
     QXmlStreamReader xml(QString::fromUtf8(bytes));
     int depth = 0;
     while (!xml.atEnd()) {
@@ -79,21 +89,30 @@ std::optional<SettingsDocument> parseSettingsFile(const QByteArray& bytes)
         case QXmlStreamReader::DTD:
         case QXmlStreamReader::EntityReference:
             // Declarations are how entity bombs and outside references get in; the real file has none.
-            return std::nullopt;
-        case QXmlStreamReader::StartElement:
-            ++depth;
-            if (depth == 1) {
-                document.root = xml.name().toString();
-            } else if (depth == 2) {
-                document.sections.append({xml.name().toString(), {}});
-            } else if (depth == 3) {
-                // Reads up to and including the child's end tag.
-                const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                if (xml.hasError())
-                    return std::nullopt;
-                document.sections.last().texts.append(text);
-                --depth;
-            }
+            return refuse(QStringLiteral("declares or references entities"));
+        case QXmlStreamReader::ProcessingInstruction:
+            return refuse(QStringLiteral("holds a processing instruction"));
+        case QXmlStreamReader::StartElement: {
+            // Counted, never recursed into: the depth of the file cannot reach the stack.
+            if (++depth > settingsfile::maxDepth)
+                return refuse(QStringLiteral("nested deeper than a settings file (markup inside a name or data element)"));
+            const QString name = xml.qualifiedName().toString();
+            if (!settingsfile::isPlainElementName(name.toStdString()))
+                return refuse(QStringLiteral("an element name that is not a plain ASCII name"));
+            if (!xml.attributes().isEmpty() || !xml.namespaceDeclarations().isEmpty())
+                return refuse(QStringLiteral("an element with attributes or a namespace"));
+            if (depth == 1)
+                document.root = name;
+            else if (depth == 2)
+                document.sections.append({name, {}});
+            else
+                document.sections.last().texts.append(QString());
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            // Only a name or data element's own text counts; text between elements is layout.
+            if (depth == settingsfile::maxDepth)
+                document.sections.last().texts.last() += xml.text();
             break;
         case QXmlStreamReader::EndElement:
             --depth;
@@ -103,16 +122,29 @@ std::optional<SettingsDocument> parseSettingsFile(const QByteArray& bytes)
         }
     }
     if (xml.hasError())
-        return std::nullopt;
+        return refuse(QStringLiteral("not well-formed XML: %1").arg(xml.errorString()));
+
+    for (const SettingsDocument::Section& section : std::as_const(document.sections)) {
+        if (section.name.toStdString() != settingsfile::paperSectionName)
+            continue;
+        std::vector<std::string> texts;
+        texts.reserve(std::size_t(section.texts.size()));
+        for (const QString& text : section.texts)
+            texts.push_back(text.toStdString());
+        if (!settingsfile::isAcceptablePaperSection(texts))
+            return refuse(QStringLiteral("a paper catalogue over its limits (at most %1 stocks, each name at most %2 characters)")
+                              .arg(settingsfile::maxStocks)
+                              .arg(settingsfile::maxStockNameLength));
+    }
     return document;
 }
 
 bool holdsSettings(const SettingsDocument& document)
 {
-    if (document.root != u"settings")
+    if (document.root.toStdString() != settingsfile::rootName)
         return false;
-    for (const Carried& carried : writtenSections)
-        if (document.section(q(carried.section)))
+    for (const SettingsDocument::Section& section : document.sections)
+        if (settingsfile::isSectionName(section.name.toStdString()))
             return true;
     return false;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "store/settingsfilerules.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -14,7 +16,7 @@ class Stores;
 inline const QString settingsFileName = QStringLiteral("settings.xml");
 
 // Larger replies are refused unread; the real file is a few kilobytes.
-inline constexpr qsizetype maxSettingsFileBytes = 4 * 1024 * 1024;
+inline constexpr qsizetype maxSettingsFileBytes = qsizetype(settingsfile::maxBytes);
 
 // A parsed settings file: the root's child elements (sections) in document order, each with the
 // texts of its own child elements in document order. Names of the children are not kept: the
@@ -33,11 +35,16 @@ struct SettingsDocument
     const Section* section(QStringView name) const;
 };
 
-// nullopt (install nothing) for text that is not well-formed XML, larger than
-// maxSettingsFileBytes, or carrying a DTD (refused before any entity is expanded). Zero bytes
-// are an empty document. The root's name is not examined, as the section children's are not: a
-// document with another root simply has none of the five sections.
-std::optional<SettingsDocument> parseSettingsFile(const QByteArray& bytes);
+// nullopt (install nothing), with the reason in problem when given, for a file that breaks the
+// rules of store/settingsfilerules.h: larger than maxSettingsFileBytes; not UTF-8 (it is read as
+// UTF-8 whatever its declaration says); not well-formed XML; a DTD or an entity reference other
+// than the five predefined ones (refused before any entity is expanded); an element deeper than
+// a name or data element, so markup inside one is refused rather than flattened into its text; an
+// attribute, a namespace, a processing instruction or an element name outside the plain ASCII
+// names; a paper section over the catalogue's limits. Read without recursion, so no nesting can
+// exhaust the stack. Zero bytes are an empty document. The root's name is not examined, as the
+// section children's are not: a document with another root simply has none of the five sections.
+std::optional<SettingsDocument> parseSettingsFile(const QByteArray& bytes, QString* problem = nullptr);
 
 // Whether the document is a settings file at all: its root is `settings` and it holds at least one
 // of the five sections. An error page, another document or an empty root is not, and installing

@@ -1,6 +1,7 @@
 // The brellow-quote command as a program: lines in, lines out, exit status, and its tables from a
 // settings file or from an installation's stores.
 #include "support/joblines.h"
+#include "support/unreadablesettings.h"
 #include "quoting/memorystoreview.h"
 #include "quoting/pricingtables.h"
 #include "store/settingsfile.h"
@@ -16,6 +17,7 @@
 
 using namespace brellow;
 using namespace brellow::test;
+using brellow::testing::nestedFile;
 
 namespace {
 
@@ -197,6 +199,17 @@ void QuoteCommandRun::tablesFromSettingsFile()
     const Run broken = runQuote({QStringLiteral("--settings"), notXml}, line(flatJob()) + '\n');
     QCOMPARE(broken.exitCode, 2);
     QVERIFY(broken.err.contains("is not a settings file"));
+    // Nesting deep enough to overflow a recursive reader's stack is refused by name, not a crash.
+    const QString deep = dir.filePath(QStringLiteral("deep.xml"));
+    {
+        QFile f(deep);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(nestedFile(100000));
+    }
+    const Run deepRun = runQuote({QStringLiteral("--settings"), deep}, line(flatJob()) + '\n');
+    QCOMPARE(deepRun.exitCode, 2);
+    QVERIFY(deepRun.out.isEmpty());
+    QVERIFY2(deepRun.err.contains("deep.xml is not a settings file: nested deeper than a settings file"), deepRun.err);
     QCOMPARE(runQuote({QStringLiteral("--settings"), dir.filePath(QStringLiteral("absent.xml"))}, {}).exitCode, 2);
 }
 

@@ -43,9 +43,9 @@ QMap<QString, QByteArray> filesBelow(const QString& root)
 QByteArray settingsFile(const QString& marker)
 {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                          "<settings>\r\n  <store name=\"a+b=c&amp;d%20e\">Café 日本 😀 100% + 1 &amp; 2 = 3\t")
+                          "<settings>\r\n  <paper><name0>a+b=c&amp;d%20e</name0><data0>Café 日本 😀 100% + 1 &amp; 2 = 3\t")
                .toUtf8()
-        + marker.toUtf8() + "<![CDATA[ raw & = + % ]]></store>\n</settings>\n";
+        + marker.toUtf8() + "<![CDATA[ raw & = + % ]]></data0></paper>\n</settings>\n";
 }
 
 }  // namespace

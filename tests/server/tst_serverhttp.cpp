@@ -1,5 +1,6 @@
 // The stand-in service over HTTP on loopback, as the app and the shop's tools use it.
 #include "support/serverprocess.h"
+#include "support/unreadablesettings.h"
 #include "uploadrules.h"
 
 #include <httplib.h>
@@ -213,7 +214,7 @@ void ServerHttp::settingsUploadReplacesServedFile()
     const std::string pass = m_password.toStdString();
     const std::string first = "<settings>\n  <paper>\n    <name0>A&amp;B</name0>\n"
                               "    <data0>Zürich</data0>\n  </paper>\n</settings>\n";
-    const std::string second = "<settings/>\n";
+    const std::string second = "<settings>\n  <paper/>\n</settings>\n";
 
     auto res = client->Post("/upload.php", settingsForm(first, "admin", pass));
     QVERIFY(res);
@@ -254,7 +255,7 @@ void ServerHttp::refusedUploadsWriteNothing_data()
 
     const std::string logoName = "LOGO-" + logoId + ".jpg";
     const std::string pass = m_password.toStdString();
-    const std::string ok = "<settings/>";
+    const std::string ok = "<settings><paper/></settings>";
     auto noCredentials = settingsForm(ok, "", "");
     noCredentials.resize(2);
 
@@ -275,6 +276,13 @@ void ServerHttp::refusedUploadsWriteNothing_data()
                                         << settingsForm(std::string(brellow::server::maxSettingsBytes + 1, ' '),
                                                         "admin", pass)
                                         << 413;
+    // Nothing an installation would refuse is stored and served to all of them.
+    for (const auto& [name, file] : brellow::testing::unreadableSettingsFiles()) {
+        if (qsizetype(file.size()) > qsizetype(brellow::server::maxSettingsBytes))
+            continue;  // refused for its size, above
+        QTest::newRow(qPrintable(QStringLiteral("settings: ") + QLatin1String(name)))
+            << "/upload.php" << settingsForm(file.toStdString(), "admin", pass) << 400;
+    }
     QTest::newRow("parent folder") << "/upload.php" << logoForm("..", logoName, jpeg) << 403;
     QTest::newRow("mirror, parent folder") << "/mirror/upload.php" << logoForm("..", logoName, jpeg) << 403;
     QTest::newRow("name reaching the database")

@@ -26,7 +26,9 @@ const std::string png = std::string("\x89PNG\r\n\x1A\n", 8) + "IHDR";
 const std::string adminUser = "admin";
 const std::string rightPass = "correct horse";
 
-Form settingsForm(std::string content = "<settings/>", std::optional<std::string> user = adminUser,
+const std::string readable = "<settings><paper/></settings>";
+
+Form settingsForm(std::string content = readable, std::optional<std::string> user = adminUser,
                   std::optional<std::string> pass = rightPass)
 {
     Form form = {{"Directory", "", "settings"}, {"Filedata", "settings.xml", std::move(content)}};
@@ -138,7 +140,7 @@ void UploadRules::uploads_data()
     QTest::newRow("settings") << settingsForm() << true << 200 << UploadKind::Settings << "settings"
                               << "settings.xml";
     QTest::newRow("settings at the size limit")
-        << settingsForm(std::string(maxSettingsBytes, ' ')) << true << 200 << UploadKind::Settings << "settings"
+        << settingsForm(readable + std::string(maxSettingsBytes - readable.size(), ' ')) << true << 200 << UploadKind::Settings << "settings"
         << "settings.xml";
     QTest::newRow("jpeg logo") << logoForm(logoId, logoFile) << true << 200 << UploadKind::Logo << id << logoName;
     QTest::newRow("png logo") << logoForm(logoId, logoFile, png) << true << 200 << UploadKind::Logo << id << logoName;
@@ -190,14 +192,17 @@ void UploadRules::uploads_data()
     refused("settings with a DTD", settingsForm("<!DOCTYPE settings [<!ENTITY x \"y\">]><settings>&x;</settings>"),
             400);
     refused("settings with a lower-case DTD", settingsForm("<!doctype settings><settings/>"), 400);
+    refused("settings the app cannot read", settingsForm("<settings><paper><a><b/></a></paper></settings>"), 400);
+    // Checked before the credentials, so that a refused file never costs a password hash.
+    refused("unreadable settings, wrong password", settingsForm("<settings/>", adminUser, "wrong"), 400);
 
     // Credentials.
-    refused("no credentials", settingsForm("<settings/>", std::nullopt, std::nullopt), 401);
-    refused("no user", settingsForm("<settings/>", std::nullopt, rightPass), 401);
-    refused("no password", settingsForm("<settings/>", adminUser, std::nullopt), 401);
-    refused("wrong password", settingsForm("<settings/>", adminUser, "correct horse "), 401);
-    refused("empty password", settingsForm("<settings/>", adminUser, ""), 401);
-    refused("wrong user", settingsForm("<settings/>", "Admin", rightPass), 401);
+    refused("no credentials", settingsForm(readable, std::nullopt, std::nullopt), 401);
+    refused("no user", settingsForm(readable, std::nullopt, rightPass), 401);
+    refused("no password", settingsForm(readable, adminUser, std::nullopt), 401);
+    refused("wrong password", settingsForm(readable, adminUser, "correct horse "), 401);
+    refused("empty password", settingsForm(readable, adminUser, ""), 401);
+    refused("wrong user", settingsForm(readable, "Admin", rightPass), 401);
     refused("no administrator configured", settingsForm(), 403, false);
 }
 

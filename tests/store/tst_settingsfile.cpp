@@ -1,6 +1,7 @@
 // The settings file: what the reader installs from a file, what the writer makes of the stores,
 // and that the two round-trip.
 #include "support/storedump.h"
+#include "support/unreadablesettings.h"
 #include "store/settingsfile.h"
 #include "store/storedatabase.h"
 #include "store/stores.h"
@@ -117,6 +118,14 @@ void SettingsFile::install_data()
     QTest::newRow("entity bomb") << billionLaughs << previousContent;
     QTest::newRow("any DTD") << QByteArray("<!DOCTYPE settings><settings/>") << previousContent;
     QTest::newRow("undeclared entity") << QByteArray("<settings><paper><a>&x;</a></paper></settings>") << previousContent;
+    // Read without recursion: a crash here is the stack overflowing.
+    QTest::newRow("nested 100,000 levels deep") << testing::nestedFile(100000) << previousContent;
+    QTest::newRow("markup inside a data element")
+        << QByteArray("<settings><paper><name0>k</name0><data0>a<b>c</b>d</data0></paper></settings>") << previousContent;
+    QTest::newRow("Latin-1 bytes") << QByteArray("<settings><paper><a>Z\xFCrich</a><b>1</b></paper></settings>")
+                                   << previousContent;
+    QTest::newRow("more stocks than the catalogue takes")
+        << testing::paperFile({{"paperArray", testing::paperList(int(settingsfile::maxStocks) + 1)}}) << previousContent;
     QTest::newRow("not closed") << QByteArray("<settings><paper><a>k</a>") << previousContent;
     QTest::newRow("not XML") << QByteArray("<html>Server error<br></html>") << previousContent;
     QTest::newRow("only white space") << QByteArray(" \n") << previousContent;

@@ -6,6 +6,7 @@
 #include "service/messagepanel.h"
 #include "store/settingsfile.h"
 #include "support/testcontext.h"
+#include "support/unreadablesettings.h"
 #include "ui/logobadge.h"
 
 #include <QBuffer>
@@ -138,6 +139,9 @@ void Startup::unreadableRepliesAreAFailedDownload_data()
     QTest::newRow("no sections") << QByteArray("<settings/>");
     QTest::newRow("unknown sections only") << QByteArray("<settings><prices><a>x</a></prices></settings>");
     QTest::newRow("another root") << QByteArray("<config><paper><a>paperArray</a><b>X</b></paper></config>");
+    QTest::newRow("nested 100,000 levels deep") << brellow::testing::nestedFile(100000);
+    QTest::newRow("markup inside a data element")
+        << QByteArray("<settings><paper><a>paperArray</a><b>X<i>Y</i></b></paper></settings>");
     QTest::newRow("HTML error page") << QByteArray("<html><body><h1>500 Internal Server Error</h1></body></html>");
 }
 
