@@ -2,6 +2,7 @@
 
 #include "app/settingsmenu/adminlogin.h"
 #include "branding/emallogosettings.h"
+#include "platform/adminpassword.h"
 #include "platform/credentialstore.h"
 #include "platform/maillink.h"
 #include "quoting/booklet/bookletsettings.h"
@@ -138,7 +139,7 @@ void Settings::logIn(const QString& user, const QString& password)
 {
     const Configuration& config = context().configuration();
     // Exact, case-sensitive texts; a build without an administrator password unlocks nothing.
-    const bool matches = !config.adminPassword.isEmpty() && user == config.adminUser && password == config.adminPassword;
+    const bool matches = user == config.adminUser && adminPasswordMatches(config.adminPasswordHash, password);
     if (matches) {
         showPricingButtons();
         Store store = context().stores().open(emailSettingsStore);
