@@ -1,6 +1,7 @@
 #include "settings/shopsettingssave.h"
 
 #include "core/storedvalue.h"
+#include "platform/adminpassword.h"
 #include "platform/credentialstore.h"
 #include "settings/adminlogin.h"
 #include "settings/settingspublisher.h"
@@ -36,8 +37,9 @@ bool askingForLogin(const Screen& screen)
 
 bool isAdministrator(const Configuration& configuration, const QString& user, const QString& password)
 {
-    return !configuration.adminPassword.isEmpty() && user == configuration.adminUser
-           && password == configuration.adminPassword;
+    // Exact, case-sensitive texts; the password is checked against its slow hash, and a build
+    // without an administrator password unlocks nothing.
+    return user == configuration.adminUser && adminPasswordMatches(configuration.adminPasswordHash, password);
 }
 
 void keepAdminCredentials(AppContext& context, const QString& user, const QString& password)

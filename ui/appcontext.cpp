@@ -3,6 +3,7 @@
 #include "platform/credentialstore.h"
 #include "platform/privatestorage.h"
 
+#include <adminpasswordhash.h>
 #include <buildsettings.h>
 
 #include <memory>
@@ -16,7 +17,7 @@ Configuration Configuration::fromBuild()
                          QString::fromUtf8(build::supportAddress),
                          QString::fromUtf8(build::estimatingAddress),
                          QString::fromUtf8(build::adminUser),
-                         QString::fromUtf8(build::adminPassword)};
+                         QByteArray(build::adminPasswordHash)};
 }
 
 AppContext::AppContext(const Devices& devices, const Configuration& configuration)

@@ -43,7 +43,9 @@ struct Configuration
     QString supportAddress;
     QString estimatingAddress;
     QString adminUser;
-    QString adminPassword;
+    // The administrator password's salted slow hash (platform/adminpassword.h); the empty text
+    // unlocks nothing. The password itself is not in the app.
+    QByteArray adminPasswordHash;
 
     static Configuration fromBuild();
 };

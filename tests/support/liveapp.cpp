@@ -2,6 +2,8 @@
 
 #include "support/serverprocess.h"
 
+#include "platform/adminpassword.h"
+
 #include <QFile>
 
 namespace brellow::test {
@@ -10,7 +12,7 @@ LiveApp::LiveApp(const QUrl& base, const QString& adminUser, const QString& admi
     : storage(folder.path()),
       m_configuration{base, base.resolved(QUrl(QStringLiteral("mirror/upload.php"))),
                       QStringLiteral("support@shop.invalid"), QStringLiteral("estimating@shop.invalid"),
-                      adminUser, adminPassword}
+                      adminUser, hashAdminPassword(adminPassword)}
 {
     reopen();
 }

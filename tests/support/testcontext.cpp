@@ -1,8 +1,17 @@
 #include "support/testcontext.h"
 
+#include "platform/adminpassword.h"
+
 #include <QCoreApplication>
 
 namespace brellow::test {
+
+const QByteArray& testAdminPasswordHash()
+{
+    // Made once per test program: a slow hash costs a tenth of a second.
+    static const QByteArray hash = hashAdminPassword(testAdminPassword);
+    return hash;
+}
 
 Configuration testConfiguration()
 {
@@ -11,7 +20,7 @@ Configuration testConfiguration()
                          QStringLiteral("support@shop.invalid"),
                          QStringLiteral("estimating@shop.invalid"),
                          QStringLiteral("shopadmin"),
-                         QStringLiteral("Test-Only-Pa55")};
+                         testAdminPasswordHash()};
 }
 
 TestContext::TestContext(Configuration configuration)

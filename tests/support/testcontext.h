@@ -13,6 +13,9 @@
 namespace brellow::test {
 
 // The configuration tests run with: the loopback defaults and a known administrator.
+// The test build's administrator: shopadmin with this password, kept as its slow hash.
+inline const QString testAdminPassword = QStringLiteral("Test-Only-Pa55");
+const QByteArray& testAdminPasswordHash();
 Configuration testConfiguration();
 
 // Everything an app run needs, on doubles, in a private temporary folder. reopen() builds a new

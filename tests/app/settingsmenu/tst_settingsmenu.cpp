@@ -249,7 +249,7 @@ void SettingsMenu::logIn()
 void SettingsMenu::emptyConfiguredPasswordUnlocksNothing()
 {
     Configuration config = brellow::test::testConfiguration();
-    config.adminPassword.clear();
+    config.adminPasswordHash.clear();
     TestContext t(config);
     Settings& menu = *t->screens().open<Settings>(t.context());
     adminLogIn* dialog = openDialog(t, menu);
