@@ -12,7 +12,7 @@ set(BRELLOW_ADMIN_USER "admin" CACHE STRING "Administrator user name")
 set(BRELLOW_ADMIN_PASSWORD "" CACHE STRING "Administrator password")
 
 # The password itself stays in this build folder, readable by its owner only; the app gets only
-# its salted slow hash, made from this file at build time (buildtools/). Written only when it
+# its salted slow hash, made from this file at build time (tools/). Written only when it
 # changes, so that the hash (random salt) is not made anew at every configure.
 set(BRELLOW_ADMIN_PASSWORD_FILE ${CMAKE_BINARY_DIR}/private/admin-password)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/private)
