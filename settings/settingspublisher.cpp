@@ -21,12 +21,16 @@ QString uploadFailureReason(int status)
     return QStringLiteral("the shop's service refused the file (error %1).").arg(status);
 }
 
-SettingsUpload::SettingsUpload(PendingReply* primary, PendingReply* secondary)
+void SettingsUpload::attach(PendingReply* reply)
 {
-    for (PendingReply* reply : {primary, secondary}) {
-        connect(reply, &PendingReply::completed, this, [this] { accepted(); });
-        connect(reply, &PendingReply::failed, this, [this, reply] { refused(reply->status()); });
-    }
+    connect(reply, &PendingReply::completed, this, [this] { accepted(); });
+    connect(reply, &PendingReply::failed, this, [this, reply] { refused(reply->status()); });
+}
+
+void SettingsUpload::abandon()
+{
+    if (--m_open == 0)
+        deleteLater();
 }
 
 void SettingsUpload::accepted()
@@ -83,15 +87,47 @@ SettingsUpload* SettingsPublisher::saveXML()
         fields.append({QStringLiteral("adminPass"), m_admin->password});
     }
 
-    PendingReply* first = m_service.upload(fields, settingsFileName, writeAndReadBack(text));
-    PendingReply* second = m_service.uploadSecondary(fields, settingsFileName, writeAndReadBack(text));
-    PrivateStorage* storage = &m_storage;
-    QObject::connect(second, &PendingReply::completed, second,
-                     [storage] { storage->remove(settingsFileName); });
     if (m_latest)
         m_latest->supersede();
-    m_latest = new SettingsUpload(first, second);
+    m_latest = new SettingsUpload;
+    send(m_primary, fields, writeAndReadBack(text), m_latest);
+    send(m_secondary, fields, writeAndReadBack(text), m_latest);
     return m_latest;
+}
+
+void SettingsPublisher::send(Lane& lane, const FormFields& fields, const QByteArray& content, SettingsUpload* upload)
+{
+    if (lane.busy) {
+        // Replaces an older waiting save: this one carries all it did.
+        if (lane.waiting && lane.waiting->upload)
+            lane.waiting->upload->abandon();
+        lane.waiting = Lane::Waiting{fields, content, upload};
+        return;
+    }
+    lane.busy = true;
+    PendingReply* reply = lane.secondary ? m_service.uploadSecondary(fields, settingsFileName, content)
+                                         : m_service.upload(fields, settingsFileName, content);
+    if (upload)
+        upload->attach(reply);
+    Lane* l = &lane;
+    PrivateStorage* storage = &m_storage;
+    const bool secondary = lane.secondary;
+    QObject::connect(reply, &PendingReply::completed, reply, [this, l, storage, secondary] {
+        if (secondary)
+            storage->remove(settingsFileName);
+        laneFinished(*l);
+    });
+    QObject::connect(reply, &PendingReply::failed, reply, [this, l] { laneFinished(*l); });
+}
+
+void SettingsPublisher::laneFinished(Lane& lane)
+{
+    lane.busy = false;
+    if (!lane.waiting)
+        return;
+    Lane::Waiting next = std::move(*lane.waiting);
+    lane.waiting.reset();
+    send(lane, next.fields, next.content, next.upload);
 }
 
 }  // namespace brellow

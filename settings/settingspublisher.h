@@ -1,4 +1,6 @@
 #pragma once
+#include "service/transport.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -22,10 +24,14 @@ class SettingsUpload : public QObject
 {
     Q_OBJECT
 public:
-    SettingsUpload(PendingReply* primary, PendingReply* secondary);
+    SettingsUpload() = default;
+    // Each of the two uploads, when it is sent.
+    void attach(PendingReply* reply);
 
     // A later save's uploads carry everything this one did: this one reports nothing more.
     void supersede() { m_reported = true; }
+    // One of the two uploads will never be sent: a later save's took its place.
+    void abandon();
 
 signals:
     void succeeded();
@@ -44,6 +50,11 @@ private:
 // the settings file from the carried stores and uploads it twice, to the service and to the
 // secondary upload address. The service takes the settings file only from the administrator,
 // so the administrator's credentials go with each upload when they are known.
+//
+// Uploads to one address go one at a time, in the order of the saves: two uploads under way at
+// once could arrive in either order and leave the shop with the older file. A save made while
+// an upload is under way waits for it; of several waiting saves only the newest goes, since it
+// carries everything the others did.
 class SettingsPublisher
 {
 public:
@@ -69,11 +80,30 @@ private:
 
     QByteArray writeAndReadBack(const QByteArray& text);
 
+    // One upload address: the upload under way, if any, and the newest save waiting for it.
+    struct Lane
+    {
+        bool secondary = false;
+        bool busy = false;
+        struct Waiting
+        {
+            FormFields fields;
+            QByteArray content;
+            QPointer<SettingsUpload> upload;
+        };
+        std::optional<Waiting> waiting;
+    };
+    void send(Lane& lane, const FormFields& fields, const QByteArray& content,
+              SettingsUpload* upload);
+    void laneFinished(Lane& lane);
+
     Stores& m_stores;
     PrivateStorage& m_storage;
     ServiceClient& m_service;
     std::optional<Credentials> m_admin;
     QPointer<SettingsUpload> m_latest;
+    Lane m_primary;
+    Lane m_secondary{true, false, std::nullopt};
 };
 
 }  // namespace brellow

@@ -152,7 +152,9 @@ void PriceBreaksTest::saveWritesTextsAndUploads()
     QCOMPARE(test::uploadedValue(up, "advancedPricing", "BookMaxRange4"), std::optional<QString>("6000"));
     QCOMPARE(test::uploadedValue(up, "priceBreaks", "advancedPricingSwitch"), std::optional<QString>("Yes"));
 
-    // Every press is a further upload of the whole file.
+    // Every press is a further upload of the whole file, after the one before it.
+    for (std::size_t i = 0; i < t.transport.count(); ++i)
+        t.transport.complete(i, "Success");
     QVERIFY(screen.tap("saveBtn"));
     QCOMPARE(test::primarySettingsUploads(t).size(), std::size_t(2));
 

@@ -38,17 +38,52 @@ class SettingsPublisherTest : public QObject
     Q_OBJECT
 private slots:
     void uploadsTheFileTwice();
+    void uploadsToOneAddressGoInTheOrderOfTheSaves();
     void credentials_data();
     void credentials();
     void temporaryFileGoesWithTheSecondUpload_data();
     void temporaryFileGoesWithTheSecondUpload();
 };
 
+// Two uploads under way at once could reach the service in either order and leave it with the
+// older file: a save waits for the upload before it, and of several waiting only the newest goes.
+void SettingsPublisherTest::uploadsToOneAddressGoInTheOrderOfTheSaves()
+{
+    Fixture f;
+    f.stores.open("pricebreaks").set("FSMaxRange1", 500.0);
+    SettingsUpload* first = f.publisher.saveXML();
+    QSignalSpy firstDone(first, &SettingsUpload::succeeded);
+    f.stores.open("pricebreaks").set("FSMaxRange1", 600.0);
+    f.publisher.saveXML();
+    f.stores.open("pricebreaks").set("FSMaxRange1", 750.0);
+    SettingsUpload* third = f.publisher.saveXML();
+    QSignalSpy thirdDone(third, &SettingsUpload::succeeded);
+    QCOMPARE(f.transport.count(), std::size_t(2));  // the later saves wait
+
+    // The service's upload ends (refused, even): the newest waiting save goes there, not the second.
+    f.transport.fail(0, "refused", 500);
+    QCOMPARE(f.transport.count(), std::size_t(3));
+    QCOMPARE(f.transport.request(2).url, QUrl("http://127.0.0.1:8710/shop/upload.php"));
+    QVERIFY(f.transport.request(2).file->content.contains("750"));
+    QVERIFY(!f.transport.request(2).file->content.contains("600"));
+    f.transport.complete(1, "");
+    QCOMPARE(f.transport.count(), std::size_t(4));
+    QCOMPARE(f.transport.request(3).url, secondaryUrl);
+    QVERIFY(f.transport.request(3).file->content.contains("750"));
+    f.transport.complete(2, "");
+    f.transport.complete(3, "");
+    QCOMPARE(thirdDone.count(), 1);
+    QCOMPARE(firstDone.count(), 0);  // superseded: it reports nothing
+    QCOMPARE(f.transport.count(), std::size_t(4));
+}
+
 void SettingsPublisherTest::uploadsTheFileTwice()
 {
     Fixture f;
     f.stores.open("pricebreaks").set("FSMaxRange1", 500.0);
     f.publisher.saveXML();
+    f.transport.complete(0, "");
+    f.transport.complete(1, "");
     f.stores.open("pricebreaks").set("FSMaxRange1", 750.0);
     f.publisher.saveXML();
 

@@ -316,10 +316,11 @@ void ShopSettingsSave::laterSaveSupersedesAnEarlierOutcome()
     s.edit();
     s.pressSave();
     s.pressSave();
-    QCOMPARE(t.transport.count(), std::size_t(4));
+    QCOMPARE(t.transport.count(), std::size_t(2));  // the second save's uploads wait for the first's
     // The first save's uploads end after the second began: only the second's outcome counts.
     t.transport.complete(0, "Success");
     t.transport.complete(1, "Success");
+    QCOMPARE(t.transport.count(), std::size_t(4));
     QCOMPARE(s.screen->at("saveMessage").text(), uploadPendingText);
     t.transport.complete(2, "Success");
     t.transport.fail(3, "refused", 401);

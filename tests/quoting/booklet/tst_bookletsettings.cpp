@@ -191,6 +191,8 @@ void BookletSettingsTest::everySaveUploads()
     bookletSettings s(t.context());
     s.tap("generalSave");
     QCOMPARE(uploadPaths(t).size(), 2);
+    t.transport.complete(0, "Success");
+    t.transport.complete(1, "Success");
     s.typeText("saddleSetup", "55");
     s.tap("generalSave");
     QCOMPARE(uploadPaths(t).size(), 4);
