@@ -1,10 +1,13 @@
-// One flat-sheet and one booklet quote in process, and one job line of brellow-quote.
+// One flat-sheet and one booklet quote in process, and one job line of brellow-quote: plain, with a
+// few settings of its own, and with a settings object that sets nothing.
 #include "cli/quotecommand.h"
 #include "quoting/booklet/bookletpricing.h"
 #include "quoting/flat/flatpricing.h"
 #include "quoting/memorystoreview.h"
 
 #include <benchmark/benchmark.h>
+#include <string>
+#include <string_view>
 
 using namespace brellow;
 
@@ -99,17 +102,25 @@ const char bookletLine[] =
     R"("insidePaperCost":0,"coverColorName":"Full Color","insideColorName":"Black","inlineBookletMaking":"No",)"
     R"("quantity":"500","pages":"16","perfectBindSwitch":"No","FSCoating":"None","applyToAll":"No","variableSwitch":"No",)"
     R"("laminationSwitch":"No"})";
-const char flatLineWithSettings[] =
-    R"({"job":"flat","flatW":3.5,"flatH":2,"FSpaperWidth":12,"FSpaperHeigt":18,"FSpaperCost":0,"FSfrontColor":"Full Color",)"
-    R"("FSbackColor":"Black","zeroBleed":"No","quantity":"1000","FSCoating":"Gloss Coating","variableSwitch":"No",)"
-    R"("foldingSwitch":"No","laminationSwitch":"No","settings":{"generalsettings":{"MarkUp":40}}})";
+// The flat line with a "settings" object of its own.
+std::string flatLineWith(const char* settings)
+{
+    std::string line(flatLine);
+    line.pop_back();
+    return line + R"(,"settings":)" + settings + '}';
+}
+// A few keys of three stores, as a script pricing a job under other terms sends them.
+const std::string flatLineWithSettings =
+    flatLineWith(R"({"generalsettings":{"MarkUp":40},"advancedPricing":{"FSSetup1":"50"},"myadditionaloperations":{"AO1Cost":0.05}})");
+// A store named without keys: priced as the plain line.
+const std::string flatLineWithEmptySettings = flatLineWith(R"({"generalsettings":{}})");
 
 // One line of the command without its process: read the JSON, price, write the JSON.
-void quoteLine(benchmark::State& state, const char* line)
+void quoteLine(benchmark::State& state, std::string_view line)
 {
     const MemoryStoreView stores = pricingDefaults();
     QuoteCommand command(stores);
-    const QByteArrayView input(line);
+    const QByteArrayView input(line.data(), qsizetype(line.size()));
     std::string out;
     for (auto _ : state) {
         out.clear();
@@ -120,6 +131,7 @@ void quoteLine(benchmark::State& state, const char* line)
 BENCHMARK_CAPTURE(quoteLine, flat, flatLine);
 BENCHMARK_CAPTURE(quoteLine, booklet, bookletLine);
 BENCHMARK_CAPTURE(quoteLine, flatWithSettings, flatLineWithSettings);
+BENCHMARK_CAPTURE(quoteLine, flatWithEmptySettings, flatLineWithEmptySettings);
 
 }  // namespace
 

@@ -2,11 +2,10 @@
 
 #include "cli/quotejson.h"
 #include "cli/quoterequest.h"
-#include "quoting/memorystoreview.h"
 
 namespace brellow {
 
-QuoteCommand::QuoteCommand(const StoreView& stores) : m_stores(stores), m_tables(readPricingTables(stores)) {}
+QuoteCommand::QuoteCommand(const StoreView& stores) : m_tables(readPricingTables(stores)) {}
 
 bool QuoteCommand::quoteLine(QByteArrayView line, std::string& out)
 {
@@ -17,14 +16,14 @@ bool QuoteCommand::quoteLine(QByteArrayView line, std::string& out)
     }
     const QuoteRequest& request = *parsed.request;
 
-    // Most lines bring no settings of their own and price from the tables read at the start.
+    // Most lines bring no settings of their own and price from the tables read at the start; a
+    // line that does changes only its keys' fields, in a copy (a key no price reads changes nothing).
     PricingTables ownTables;
     const PricingTables* tables = &m_tables;
     if (!request.settings.isEmpty()) {
-        MemoryStoreView view(&m_stores);
+        ownTables = m_tables;
         for (const StoreOverride& s : request.settings)
-            view.set(s.store, s.key, s.value);
-        ownTables = readPricingTables(view);
+            applySetting(ownTables, s.store, s.key, s.value);
         tables = &ownTables;
     }
 

@@ -13,14 +13,13 @@ namespace brellow {
 class QuoteCommand
 {
 public:
-    // The stores must outlive the command and not change while it runs: their tables are read once.
+    // The stores' tables are read here, once: later changes to the stores do not reach the command.
     explicit QuoteCommand(const StoreView& stores);
 
     // Appends exactly one line to out; false when it is an error object instead of a quote.
     bool quoteLine(QByteArrayView line, std::string& out);
 
 private:
-    const StoreView& m_stores;
     PricingTables m_tables;
     QuoteRequestReader m_reader;
 };

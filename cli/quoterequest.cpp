@@ -168,6 +168,17 @@ BookletJob readBookletJob(FieldReader& f)
     return j;
 }
 
+// The name of the store as the stores spell it (shared, not copied); nullptr for a store that
+// settings may not name.
+const QString* overridableStore(std::string_view name)
+{
+    for (const QString* store : {&generalSettingsStore, &advancedPricingStore, &additionalOperationsStore, &bookletSettingsStore}) {
+        if (QLatin1StringView(name.data(), qsizetype(name.size())) == *store)
+            return store;
+    }
+    return nullptr;
+}
+
 // "settings": {store: {key: number | text | null}}.
 QString readSettings(element settings, QList<StoreOverride>& out)
 {
@@ -175,11 +186,12 @@ QString readSettings(element settings, QList<StoreOverride>& out)
     if (settings.get_object().get(stores) != simdjson::SUCCESS)
         return QStringLiteral("\"settings\" must be an object of stores");
     for (const simdjson::dom::key_value_pair s : stores) {
-        const QString store = fromUtf8(s.key);
-        if (!isOverridableStore(store))
+        const QString* known = overridableStore(s.key);
+        if (!known)
             return QStringLiteral("unknown store \"%1\" in settings (generalsettings, advancedPricing, "
                                   "myadditionaloperations or bookletsettings)")
-                .arg(store);
+                .arg(fromUtf8(s.key));
+        const QString& store = *known;
         object keys;
         if (s.value.get_object().get(keys) != simdjson::SUCCESS)
             return QStringLiteral("settings.%1 must be an object of keys").arg(store);

@@ -1,49 +1,120 @@
 #include "quoting/pricingtables.h"
 
-#include <array>
+#include <QHash>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace brellow {
 
 namespace {
 
-double number(const StoreView& stores, const QString& store, const QString& key)
-{
-    const StoredValue* v = stores.find(store, key);
-    return v ? toNumber(*v) : toNumber(StoredValue{});
-}
+double number(const StoredValue* v) { return v ? toNumber(*v) : toNumber(StoredValue{}); }
 
-// Key names built once: the readers run on every calculation.
-struct Keys
+// One key that a price reads, and how its value (nullptr: the key is missing) enters the tables.
+// Every field of the tables comes from exactly one key, so a key's value can be set on tables
+// read before without reading the others again.
+struct PricingKey
 {
-    std::array<QString, 4> minRange, maxRange, maxUpCharge, minUpCharge, setup;
+    const QString* store;
+    QString name;
+    std::function<void(PricingTables&, const StoredValue*)> set;
 };
 
-Keys rangeKeys(const QString& prefix)
+// The number of the value into the field the accessor returns.
+template<typename Field>
+std::function<void(PricingTables&, const StoredValue*)> numberInto(Field field)
 {
-    Keys k;
-    for (int i = 0; i < 4; ++i) {
-        const QString n = QString::number(i + 1);
-        k.minRange[i] = prefix + QLatin1StringView("MinRange") + n;
-        k.maxRange[i] = prefix + QLatin1StringView("MaxRange") + n;
-        k.maxUpCharge[i] = prefix + QLatin1StringView("MaxUpCharge") + n;
-        k.minUpCharge[i] = prefix + QLatin1StringView("MinUpCharge") + n;
-        k.setup[i] = prefix + QLatin1StringView("Setup") + n;
-    }
-    return k;
+    return [field](PricingTables& t, const StoredValue* v) { field(t) = number(v); };
 }
 
-UpChargeTable readRanges(const StoreView& stores, const Keys& k)
+void addRangeKeys(std::vector<PricingKey>& keys, const QString& prefix, UpChargeTable PricingTables::*table)
 {
-    UpChargeTable t;
-    t.minRange[0] = toNumber(StoredValue{});  // not consulted: range 1 starts at one sheet
+    using Column = double (UpChargeTable::*)[4];
     for (int i = 0; i < 4; ++i) {
-        if (i > 0)
-            t.minRange[i] = number(stores, advancedPricingStore, k.minRange[i]);
-        t.maxRange[i] = number(stores, advancedPricingStore, k.maxRange[i]);
-        t.maxUpCharge[i] = number(stores, advancedPricingStore, k.maxUpCharge[i]);
-        t.minUpCharge[i] = number(stores, advancedPricingStore, k.minUpCharge[i]);
-        t.setup[i] = number(stores, advancedPricingStore, k.setup[i]);
+        const QString n = QString::number(i + 1);
+        const auto add = [&](QLatin1StringView name, Column column) {
+            keys.push_back({&advancedPricingStore, prefix + name + n,
+                            numberInto([table, column, i](PricingTables& t) -> double& { return ((t.*table).*column)[i]; })});
+        };
+        if (i > 0)  // range 1 starts at one sheet: its lower end is not read
+            add(QLatin1StringView("MinRange"), &UpChargeTable::minRange);
+        add(QLatin1StringView("MaxRange"), &UpChargeTable::maxRange);
+        add(QLatin1StringView("MaxUpCharge"), &UpChargeTable::maxUpCharge);
+        add(QLatin1StringView("MinUpCharge"), &UpChargeTable::minUpCharge);
+        add(QLatin1StringView("Setup"), &UpChargeTable::setup);
     }
+}
+
+// Every pricing key: the one list the reader and the overrides go by.
+std::vector<PricingKey> buildPricingKeys()
+{
+    std::vector<PricingKey> keys;
+    const auto general = [&](const QString& name, double GeneralPricing::*field) {
+        keys.push_back({&generalSettingsStore, name, numberInto([field](PricingTables& t) -> double& { return t.general.*field; })});
+    };
+    general(markUpKey, &GeneralPricing::markUp);
+    general(QStringLiteral("bleedAmount"), &GeneralPricing::bleedAmount);
+    general(QStringLiteral("sheetMargin"), &GeneralPricing::sheetMargin);
+    keys.push_back({&generalSettingsStore, unitPreferenceKey,
+                    [](PricingTables& t, const StoredValue* v) { t.general.metric = v && isText(*v, u"metric"); }});
+
+    addRangeKeys(keys, QStringLiteral("FS"), &PricingTables::flatRanges);
+    addRangeKeys(keys, QStringLiteral("Book"), &PricingTables::bookletRanges);
+
+    for (int i = 0; i < operationCount; ++i) {
+        const Operation op = Operation(i);
+        const QString name = QStringLiteral("AO") + QString::number(OperationCharges::number(op));
+        for (const auto& [suffix, part] : {std::pair{QLatin1StringView("Cost"), &UnitCharge::cost},
+                                           std::pair{QLatin1StringView("Setup"), &UnitCharge::setup}}) {
+            keys.push_back({&additionalOperationsStore, name + suffix,
+                            numberInto([op, part](PricingTables& t) -> double& { return t.operations[op].*part; })});
+        }
+    }
+
+    const auto binding = [&](const QString& name, UnitCharge PricingTables::*charge, double UnitCharge::*part) {
+        keys.push_back({&bookletSettingsStore, name, numberInto([charge, part](PricingTables& t) -> double& { return (t.*charge).*part; })});
+    };
+    binding(QStringLiteral("saddleChargePer"), &PricingTables::saddleStitch, &UnitCharge::cost);
+    binding(QStringLiteral("saddleSetup"), &PricingTables::saddleStitch, &UnitCharge::setup);
+    binding(QStringLiteral("perfectChargePer"), &PricingTables::perfectBind, &UnitCharge::cost);
+    binding(QStringLiteral("perfectSetup"), &PricingTables::perfectBind, &UnitCharge::setup);
+    return keys;
+}
+
+struct KeyTable
+{
+    struct Store
+    {
+        const QString* name;
+        QHash<QString, const PricingKey*> keys;
+    };
+
+    std::vector<PricingKey> keys = buildPricingKeys();
+    // The keys by store and name, for the overrides; four stores, looked through in turn.
+    std::vector<Store> stores = [this] {
+        std::vector<Store> index;
+        for (const PricingKey& k : keys) {
+            auto s = std::find_if(index.begin(), index.end(), [&](const Store& i) { return i.name == k.store; });
+            if (s == index.end())
+                s = index.insert(index.end(), Store{k.store, {}});
+            s->keys.insert(k.name, &k);
+        }
+        return index;
+    }();
+};
+
+const KeyTable& keyTable()
+{
+    static const KeyTable table;
+    return table;
+}
+
+PricingTables unreadTables()
+{
+    PricingTables t{};
+    // Not consulted (range 1 starts at one sheet) and read from no key.
+    t.flatRanges.minRange[0] = t.bookletRanges.minRange[0] = toNumber(StoredValue{});
     return t;
 }
 
@@ -51,43 +122,34 @@ UpChargeTable readRanges(const StoreView& stores, const Keys& k)
 
 GeneralPricing readGeneralPricing(const StoreView& stores)
 {
-    static const QString markUp = QStringLiteral("MarkUp");
-    static const QString bleed = QStringLiteral("bleedAmount");
-    static const QString margin = QStringLiteral("sheetMargin");
-    static const QString unit = QStringLiteral("firstRunUnitPref");
-    const StoredValue* unitPref = stores.find(generalSettingsStore, unit);
-    return {number(stores, generalSettingsStore, markUp), number(stores, generalSettingsStore, bleed),
-            number(stores, generalSettingsStore, margin), unitPref && isText(*unitPref, u"metric")};
+    PricingTables t = unreadTables();
+    for (const PricingKey& k : keyTable().keys) {
+        if (k.store == &generalSettingsStore)
+            k.set(t, stores.find(*k.store, k.name));
+    }
+    return t.general;
 }
 
 PricingTables readPricingTables(const StoreView& stores)
 {
-    static const Keys flatKeys = rangeKeys(QStringLiteral("FS"));
-    static const Keys bookKeys = rangeKeys(QStringLiteral("Book"));
-    static const auto operationKeys = [](QLatin1StringView suffix) {
-        std::array<QString, operationCount> a;
-        for (int i = 0; i < operationCount; ++i)
-            a[i] = QStringLiteral("AO") + QString::number(OperationCharges::number(Operation(i))) + suffix;
-        return a;
-    };
-    static const std::array<QString, operationCount> costKeys = operationKeys(QLatin1StringView("Cost"));
-    static const std::array<QString, operationCount> setupKeys = operationKeys(QLatin1StringView("Setup"));
-    static const QString saddleCharge = QStringLiteral("saddleChargePer");
-    static const QString saddleSetup = QStringLiteral("saddleSetup");
-    static const QString perfectCharge = QStringLiteral("perfectChargePer");
-    static const QString perfectSetup = QStringLiteral("perfectSetup");
-
-    PricingTables t;
-    t.general = readGeneralPricing(stores);
-    t.flatRanges = readRanges(stores, flatKeys);
-    t.bookletRanges = readRanges(stores, bookKeys);
-    for (int i = 0; i < operationCount; ++i) {
-        t.operations[Operation(i)] = {number(stores, additionalOperationsStore, costKeys[i]),
-                                      number(stores, additionalOperationsStore, setupKeys[i])};
-    }
-    t.saddleStitch = {number(stores, bookletSettingsStore, saddleCharge), number(stores, bookletSettingsStore, saddleSetup)};
-    t.perfectBind = {number(stores, bookletSettingsStore, perfectCharge), number(stores, bookletSettingsStore, perfectSetup)};
+    PricingTables t = unreadTables();
+    for (const PricingKey& k : keyTable().keys)
+        k.set(t, stores.find(*k.store, k.name));
     return t;
+}
+
+bool applySetting(PricingTables& tables, const QString& store, const QString& key, const StoredValue& value)
+{
+    for (const KeyTable::Store& s : keyTable().stores) {
+        if (*s.name != store)
+            continue;
+        const auto k = s.keys.constFind(key);
+        if (k == s.keys.cend())
+            return false;
+        (*k)->set(tables, isAbsent(value) ? nullptr : &value);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace brellow

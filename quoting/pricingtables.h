@@ -29,7 +29,13 @@ struct PricingTables
     UnitCharge perfectBind;       // perfectChargePer, perfectSetup
 };
 
+// Both readers and applySetting go by one list of the pricing keys and the field each one gives.
 GeneralPricing readGeneralPricing(const StoreView& stores);
 PricingTables readPricingTables(const StoreView& stores);
+
+// Sets in tables read before the one field that the key of the store gives, as reading stores
+// that hold this value there would (an absent value: the key is missing), and leaves the rest.
+// False, and nothing changed, for a key that no price reads.
+bool applySetting(PricingTables& tables, const QString& store, const QString& key, const StoredValue& value);
 
 }  // namespace brellow
