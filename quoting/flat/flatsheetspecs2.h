@@ -23,6 +23,7 @@ class FlatSheetSpecs2 : public brellow::Screen
     Q_PROPERTY(brellow::CustomLogoSlot* logoSlot READ logoSlot CONSTANT)
     Q_PROPERTY(QString jobSummary READ jobSummary CONSTANT)
     Q_PROPERTY(bool resultIsError READ resultIsError NOTIFY resultIsErrorChanged)
+    Q_PROPERTY(QString resultNote READ resultNote NOTIFY resultNoteChanged)
 
 public:
     // The coating choices with the coating each stands for, and the three switches.
@@ -38,6 +39,12 @@ public:
     QString jobSummary() const;
     // The last Calculate could not price the job: FinalQuote shows the error.
     bool resultIsError() const { return m_resultIsError; }
+    // Under the price, what kept Calculate from pricing the job: "Enter a quantity", or why it
+    // cannot be priced; empty otherwise.
+    const QString& resultNote() const { return m_resultNote; }
+
+    static inline const QString enterQuantityNote = QStringLiteral("Enter a quantity");
+    static inline const QString cannotPriceNote = QStringLiteral("This job cannot be priced: ");
     // The job details while they are open.
     jobDetails* details() const { return m_details; }
 
@@ -49,6 +56,7 @@ signals:
     // FSEmail released while it takes touches: the quote e-mail's turn.
     void emailRequested();
     void resultIsErrorChanged();
+    void resultNoteChanged();
 
 private:
     FlatSheetSpecs1Values& entry() const;
@@ -59,6 +67,9 @@ private:
     void toggleSwitch(const QString& button);
     void restoreChoices();
     void calculate();
+    void clearResult();
+    void setResultIsError(bool error);
+    void setResultNote(const QString& note);
     void openDetails();
     void back();
     void startOver();
@@ -67,6 +78,7 @@ private:
     QString m_emailPaperName;
     QPointer<jobDetails> m_details;
     bool m_resultIsError = false;
+    QString m_resultNote;
 };
 
 }  // namespace brellow
