@@ -162,7 +162,8 @@ FlatSheetQuote priceFlatSheet(const FlatSheetJob& job, const FlatSheetLayout& la
     if (!quote) {
         // No number: from the job's own values if one of them is none, else from the settings.
         const bool jobHasNoNumber = std::isnan(sheetCost) || std::isnan(quantity);
-        return failed(r, unpriceable(cost, jobHasNoNumber ? FlatPricingFailure::NoNumber : FlatPricingFailure::Settings));
+        return failed(r,
+                      unpriceable(cost, jobHasNoNumber ? FlatPricingFailure::NoNumber : FlatPricingFailure::Settings));
     }
     r.Quote = *quote;
 
@@ -193,16 +194,11 @@ FlatSheetQuote priceFlatSheet(const FlatSheetJob& job, const FlatSheetLayout& la
 QString flatPricingFailureText(FlatPricingFailure failure)
 {
     switch (failure) {
-    case FlatPricingFailure::None:
-        break;
-    case FlatPricingFailure::NothingFits:
-        return QStringLiteral("nothing fits on this sheet");
-    case FlatPricingFailure::TooLarge:
-        return QStringLiteral("the numbers are too large to price");
-    case FlatPricingFailure::NoNumber:
-        return QStringLiteral("the stock, a size or the quantity is not a number");
-    case FlatPricingFailure::Settings:
-        return QStringLiteral("the shop's pricing settings give no price for it");
+    case FlatPricingFailure::None: break;
+    case FlatPricingFailure::NothingFits: return QStringLiteral("nothing fits on this sheet");
+    case FlatPricingFailure::TooLarge: return QStringLiteral("the numbers are too large to price");
+    case FlatPricingFailure::NoNumber: return QStringLiteral("the stock, a size or the quantity is not a number");
+    case FlatPricingFailure::Settings: return QStringLiteral("the shop's pricing settings give no price for it");
     }
     return QString();
 }

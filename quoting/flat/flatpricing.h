@@ -42,11 +42,11 @@ enum class PieceOrientation { Upright, Turned };
 
 // Why a job was not priced, so the broker is told what to change.
 enum class FlatPricingFailure {
-    None,          // priced
-    NothingFits,   // no piece fits on the sheet with its bleed and margin
-    TooLarge,      // a count or an amount does not fit the whole numbers a price is made of
-    NoNumber,      // the piece's or the sheet's size, the quantity or the stock's cost is not a number
-    Settings,      // the shop's pricing settings give no price (a setting that is no number, a gap in the ranges)
+    None,         // priced
+    NothingFits,  // no piece fits on the sheet with its bleed and margin
+    TooLarge,     // a count or an amount does not fit the whole numbers a price is made of
+    NoNumber,     // the piece's or the sheet's size, the quantity or the stock's cost is not a number
+    Settings,     // the shop's pricing settings give no price (a setting that is no number, a gap in the ranges)
 };
 
 // The reason as the quote screen words it: "nothing fits on this sheet".
