@@ -13,8 +13,10 @@ struct FlatSheetSpecs2Values;
 
 // The flat-sheet quote screen: the quantity, at most one coating and three extra operations on
 // top of the job the entry screen described; Calculate prices it on the sheet and allowances fixed
-// when the screen opened. Back remembers the choices in `generalsettings` for the next quote screen
-// of the same job; Start Over ends the job.
+// when the screen opened. Any change of the quantity, the coating or a switch takes the shown
+// price away again (E-mail and the details with it) until the next Calculate. Back remembers
+// the choices in `generalsettings` for the next quote screen of the same job; Start Over ends
+// the job.
 class FlatSheetSpecs2 : public brellow::Screen
 {
     Q_OBJECT
