@@ -214,10 +214,19 @@ Item {
                 x: 60
                 width: parent.width - 60 - 48
                 height: parent.height
+                // The whole name: the sheet size at its end tells stocks apart. A long name takes
+                // a second line, and a smaller size only when two lines are not enough.
                 Text {
+                    objectName: "paperStockNameText"
                     anchors.fill: parent
+                    anchors.topMargin: 4
+                    anchors.bottomMargin: 4
                     verticalAlignment: Text.AlignVCenter
+                    wrapMode: Text.Wrap
+                    fontSizeMode: Text.Fit
+                    minimumPixelSize: Theme.smallSize
                     elide: Text.ElideRight
+                    lineHeight: 0.95
                     text: stockName.control ? stockName.control.text : ""
                     color: Theme.ink
                     font.pixelSize: Theme.headingSize - 2

@@ -32,7 +32,7 @@ Item {
         // Switches draw a sliding knob, coatings a round check.
         property bool isSwitch: false
         readonly property bool lit: control ? control.on : false
-        width: 164
+        width: 160
         height: 72
 
         Rectangle {
@@ -63,9 +63,9 @@ Item {
         // Switch: a track with its knob at the "on" end when lit.
         Rectangle {
             visible: choice.isSwitch
-            x: 10
+            x: 8
             anchors.verticalCenter: parent.verticalCenter
-            width: 40; height: 24; radius: 12
+            width: 36; height: 24; radius: 12
             color: choice.lit ? Qt.darker(Theme.accent, 1.35) : Theme.track
             Rectangle {
                 x: choice.lit ? parent.width - width - 3 : 3
@@ -75,8 +75,8 @@ Item {
             }
         }
         Column {
-            x: choice.isSwitch ? 58 : 46
-            width: parent.width - x - 6
+            x: choice.isSwitch ? 52 : 46
+            width: parent.width - x - 4
             anchors.verticalCenter: parent.verticalCenter
             spacing: 1
             Text {
@@ -114,18 +114,25 @@ Item {
         width: 572; height: 528
         radius: 14
         color: Theme.panel
+        // The dividers run from inset - 4 to the same distance from the right edge; the rows of
+        // choices stay within them.
+        readonly property int inset: 28
+        readonly property int choiceGap: 18
+        // Three to a row.
+        readonly property real choiceWidth: (width - 2 * inset - 2 * choiceGap) / 3
 
         SectionTitle { x: 28; y: 26; text: "Quantity" }
         SectionNote { x: 28; y: 60; text: "Finished pieces" }
         FieldItem {
             control: page.screen.control("FSQuantity")
+            keyboard: Qt.ImhDigitsOnly
             x: 300; y: 22
             width: 244; height: 64
             fontSize: Theme.titleSize
             alignment: TextInput.AlignHCenter
         }
 
-        Rectangle { x: 24; y: 112; width: jobCard.width - 48; height: 1; color: Theme.ruleStrong }
+        Rectangle { x: jobCard.inset - 4; y: 112; width: jobCard.width - 2 * x; height: 1; color: Theme.ruleStrong }
 
         Row {
             x: 28; y: 130
@@ -134,14 +141,19 @@ Item {
             SectionNote { anchors.baseline: parent.children[0].baseline; text: "One at most \u2014 tap again to take it off" }
         }
         Row {
-            x: 28; y: 176
-            spacing: 18
-            Choice { control: page.screen.control("glossCoatingBtn"); label: "Gloss Coating" }
-            Choice { control: page.screen.control("lustrelBtn"); label: "Ultra Gloss Coating" }
-            Choice { control: page.screen.control("UVCoatingBtn"); label: "UV Coating" }
+            x: jobCard.inset; y: 176
+            spacing: jobCard.choiceGap
+            Choice { control: page.screen.control("glossCoatingBtn"); width: jobCard.choiceWidth; label: "Gloss Coating" }
+            Choice { control: page.screen.control("lustrelBtn"); width: jobCard.choiceWidth; label: "Ultra Gloss Coating" }
+            Choice { control: page.screen.control("UVCoatingBtn"); width: jobCard.choiceWidth; label: "UV Coating" }
         }
 
-        Rectangle { x: 24; y: 278; width: jobCard.width - 48; height: 1; color: Theme.ruleStrong }
+        Rectangle {
+            objectName: "choicesDivider"
+            x: jobCard.inset - 4; y: 278
+            width: jobCard.width - 2 * x; height: 1
+            color: Theme.ruleStrong
+        }
 
         Row {
             x: 28; y: 296
@@ -150,17 +162,18 @@ Item {
             SectionNote { anchors.baseline: parent.children[0].baseline; text: "Any of the three" }
         }
         Row {
-            x: 28; y: 342
-            spacing: 18
-            Choice { control: page.screen.control("variableDataBtn"); label: "Variable Data"; isSwitch: true }
-            Choice { control: page.screen.control("foldingBtn"); label: "Folding"; isSwitch: true }
-            Choice { control: page.screen.control("laminationBtn"); label: "Lamination"; isSwitch: true }
+            x: jobCard.inset; y: 342
+            spacing: jobCard.choiceGap
+            Choice { control: page.screen.control("variableDataBtn"); width: jobCard.choiceWidth; label: "Variable Data"; isSwitch: true }
+            Choice { control: page.screen.control("foldingBtn"); width: jobCard.choiceWidth; label: "Folding"; isSwitch: true }
+            Choice { control: page.screen.control("laminationBtn"); width: jobCard.choiceWidth; label: "Lamination"; isSwitch: true }
         }
         SectionNote {
+            objectName: "chargeNote"
             x: 28; y: 444
             width: jobCard.width - 56
             wrapMode: Text.WordWrap
-            text: "Coatings and folding are charged per press sheet, variable data per piece."
+            text: "Coatings, folding and lamination are charged per press sheet, variable data per piece."
         }
     }
 
@@ -194,8 +207,8 @@ Item {
         ControlItem {
             id: finalQuote
             control: page.screen.control("FinalQuote")
-            x: 24; y: 164
-            width: priceCard.width - 48; height: 100
+            x: 24; y: 160
+            width: priceCard.width - 48; height: 88
             readonly property string shown: control ? control.text : ""
             Text {
                 anchors.fill: parent
@@ -210,12 +223,17 @@ Item {
                 font.bold: true
             }
         }
+        // What kept Calculate from pricing: no quantity, or why the job cannot be priced.
         Text {
-            x: 24; y: 266
-            width: priceCard.width - 48
+            objectName: "resultNote"
+            x: 24; y: 248
+            width: priceCard.width - 48; height: 42
             horizontalAlignment: Text.AlignHCenter
-            visible: page.screen.resultIsError
-            text: "This job cannot be priced on this sheet"
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            visible: text.length > 0
+            text: page.screen.resultNote
             color: Theme.errorText
             font.pixelSize: Theme.smallSize + 1
         }
@@ -223,7 +241,7 @@ Item {
         ControlItem {
             id: perSheet
             control: page.screen.control("pricePerSheet")
-            x: 24; y: 292
+            x: 24; y: 298
             width: priceCard.width - 48; height: 40
             Rectangle {
                 anchors.fill: parent

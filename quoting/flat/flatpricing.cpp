@@ -14,7 +14,18 @@ namespace {
 constexpr double extraLargeFactor = 1.35;
 
 // The error result: a price that cannot be trusted is never shown as one.
-FlatSheetQuote failed(const FlatSheetQuote& r) { return pricing::errorResult(r, QStringLiteral("Error")); }
+FlatSheetQuote failed(const FlatSheetQuote& r, FlatPricingFailure why)
+{
+    FlatSheetQuote out = pricing::errorResult(r, QStringLiteral("Error"));
+    out.failure = why;
+    return out;
+}
+
+// Why a value gives no price: it is no number at all, or too large; the two call for different mends.
+FlatPricingFailure unpriceable(double value, FlatPricingFailure whenNaN)
+{
+    return std::isnan(value) ? whenNaN : FlatPricingFailure::TooLarge;
+}
 
 // A negative count can only come from a sheet narrower than its two margins: nothing fits there.
 std::int64_t placed(std::int32_t count) { return std::max<std::int32_t>(count, 0); }
@@ -77,7 +88,7 @@ FlatSheetQuote priceFlatSheet(const FlatSheetJob& job, const FlatSheetLayout& la
     const auto across2 = pricing::wholeCount((W - 2 * M) / (h + 2 * B));
     const auto down2 = pricing::wholeCount((H - 2 * M) / (w + 2 * B));
     if (!across1 || !down1 || !across2 || !down2)
-        return failed(r);
+        return failed(r, FlatPricingFailure::TooLarge);
     const std::int64_t x1 = placed(*across1), y1 = placed(*down1);
     const std::int64_t x2 = placed(*across2), y2 = placed(*down2);
 
@@ -110,7 +121,7 @@ FlatSheetQuote priceFlatSheet(const FlatSheetJob& job, const FlatSheetLayout& la
     r.across = std::int32_t(turned ? x2 : x1);
     r.down = std::int32_t(turned ? y2 : y1);
     if (!pricing::fitsCount(numberUp))
-        return failed(r);
+        return failed(r, FlatPricingFailure::TooLarge);
     r.numberOut = std::int32_t(numberUp);
 
     // With nothing up the count stays 0 and the job is reported as an error below.
@@ -118,7 +129,7 @@ FlatSheetQuote priceFlatSheet(const FlatSheetJob& job, const FlatSheetLayout& la
         const double rounded = std::ceil(quantity / double(numberUp));
         const auto sheets = std::isfinite(rounded) ? pricing::wholeCount(rounded) : std::nullopt;
         if (!sheets)
-            return failed(r);
+            return failed(r, unpriceable(rounded, FlatPricingFailure::NoNumber));
         r.sheets = *sheets;
     }
     r.sheetsRequired = countText(r.sheets);
@@ -146,31 +157,50 @@ FlatSheetQuote priceFlatSheet(const FlatSheetJob& job, const FlatSheetLayout& la
         r.AOArray.append(QStringLiteral("Lamination"));
     }
 
-    const auto quote = pricing::shopPrice(((paperAndClicks + up.amount) + operations) + largeSheetSetup);
-    if (!quote)
-        return failed(r);
+    const double cost = ((paperAndClicks + up.amount) + operations) + largeSheetSetup;
+    const auto quote = pricing::shopPrice(cost);
+    if (!quote) {
+        // No number: from the job's own values if one of them is none, else from the settings.
+        const bool jobHasNoNumber = std::isnan(sheetCost) || std::isnan(quantity);
+        return failed(r,
+                      unpriceable(cost, jobHasNoNumber ? FlatPricingFailure::NoNumber : FlatPricingFailure::Settings));
+    }
     r.Quote = *quote;
 
     // MarkUp is read with the other settings, at the moment of the calculation.
     const auto finalQuote = pricing::markedUp(r.Quote, tables.general.markUp);
     if (!finalQuote)
-        return failed(r);
+        return failed(r, unpriceable(tables.general.markUp, FlatPricingFailure::Settings));
     r.finalQuote = *finalQuote;
 
     // Nothing up still leaves the quoted price of the empty run in finalQuote.
-    if (r.numberOut == 0)
-        return failed(r);
+    if (r.numberOut == 0) {
+        const bool sized = !std::isnan(w) && !std::isnan(h) && !std::isnan(W) && !std::isnan(H);
+        return failed(r, sized ? FlatPricingFailure::NothingFits : FlatPricingFailure::NoNumber);
+    }
 
     if ((H >= h && W >= w) || (H >= w && W >= h)) {
         const std::int64_t profit = std::int64_t(r.finalQuote) - r.Quote;
         if (!pricing::fitsCount(profit))
-            return failed(r);
+            return failed(r, FlatPricingFailure::TooLarge);
         r.profit = std::int32_t(profit);
     }
     r.priced = true;
     r.FinalQuote = dollarText(r.finalQuote);
     r.pricePerSheet = dollarText(double(r.Quote) / sheets);
     return r;
+}
+
+QString flatPricingFailureText(FlatPricingFailure failure)
+{
+    switch (failure) {
+    case FlatPricingFailure::None: break;
+    case FlatPricingFailure::NothingFits: return QStringLiteral("nothing fits on this sheet");
+    case FlatPricingFailure::TooLarge: return QStringLiteral("the numbers are too large to price");
+    case FlatPricingFailure::NoNumber: return QStringLiteral("the stock, a size or the quantity is not a number");
+    case FlatPricingFailure::Settings: return QStringLiteral("the shop's pricing settings give no price for it");
+    }
+    return QString();
 }
 
 FlatSheetQuote priceFlatSheet(const FlatSheetJob& job, const FlatSheetLayout& layout, const StoreView& stores)

@@ -40,10 +40,23 @@ FlatSheetLayout flatSheetLayout(const FlatSheetJob& job, const StoreView& stores
 // How a piece lies on the sheet: upright keeps its width along the sheet's width.
 enum class PieceOrientation { Upright, Turned };
 
+// Why a job was not priced, so the broker is told what to change.
+enum class FlatPricingFailure {
+    None,         // priced
+    NothingFits,  // no piece fits on the sheet with its bleed and margin
+    TooLarge,     // a count or an amount does not fit the whole numbers a price is made of
+    NoNumber,     // the piece's or the sheet's size, the quantity or the stock's cost is not a number
+    Settings,     // the shop's pricing settings give no price (a setting that is no number, a gap in the ranges)
+};
+
+// The reason as the quote screen words it: "nothing fits on this sheet".
+QString flatPricingFailureText(FlatPricingFailure failure);
+
 struct FlatSheetQuote
 {
     // False when FinalQuote shows "Error": nothing fits, or the price is no number or out of range.
     bool priced = false;
+    FlatPricingFailure failure = FlatPricingFailure::None;  // why not, when not priced
     std::int32_t numberOut = 0;  // pieces per sheet
     // The layout the number-up was taken from: the orientation that won, with its pieces across
     // the sheet's width and down its height. When the number-up came from a sum of the two counts

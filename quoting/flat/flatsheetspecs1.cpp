@@ -8,6 +8,8 @@
 #include "ui/appcontext.h"
 #include "widgets/scroller.h"
 
+#include <cmath>
+
 namespace brellow {
 
 namespace {
@@ -156,7 +158,12 @@ void FlatSheetSpecs1::updateNext()
 {
     const FlatSheetSpecs1Values& job = context().flatJob().entry;
     const bool prints = job.FSfrontClick > 0 || job.FSbackClick > 0;
-    const bool sized = !at(widthField).text().isEmpty() && !at(heightField).text().isEmpty();
+    // A size is a number above 0: "." or "0" would be laid out as no size at all.
+    const auto isSize = [this](const QString& field) {
+        const double size = textToNumber(at(field).text());
+        return std::isfinite(size) && size > 0;
+    };
+    const bool sized = isSize(widthField) && isSize(heightField);
     Control& next = at(nextButton);
     if (prints && sized && m_stockChosen)
         next.show();

@@ -16,7 +16,7 @@ class scroller;
 // its entries and handles the quote screen's Back and Start Over.
 //
 // Next is shown and active only while at least one side prints with a click charge, both sizes
-// hold some text, and a stock is chosen. The rule is applied at once on every change that can
+// are numbers above 0, and a stock is chosen. The rule is applied at once on every change that can
 // alter it (a colour tap, a paper choice, every key release in a size field), so it never lags.
 class FlatSheetSpecs1 : public brellow::Screen
 {

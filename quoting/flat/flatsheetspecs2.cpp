@@ -108,6 +108,8 @@ FlatSheetSpecs2::FlatSheetSpecs2(AppContext& context, QObject* parent)
     at(pricePerSheetText).setActive(false);
 
     at(quantityField).setRestrict(QStringLiteral("0-9"));
+    // A price shown for another quantity no longer describes the job.
+    connect(&at(quantityField), &Control::textChanged, this, &FlatSheetSpecs2::clearResult);
     at(detailsButton).hide();
     on(emailButton, Event::Release, [this] { emit emailRequested(); });
     on(calculateButton, Event::Release, [this] { calculate(); });
@@ -164,6 +166,7 @@ void FlatSheetSpecs2::chooseCoating(const QString& button)
     v.FSCoating = v.FSCoating == coating ? none : coating;
     for (const QString& name : coatingButtons())
         at(name).setOn(v.FSCoating == coatingOf(name));
+    clearResult();
 }
 
 void FlatSheetSpecs2::toggleSwitch(const QString& button)
@@ -171,6 +174,7 @@ void FlatSheetSpecs2::toggleSwitch(const QString& button)
     bool& value = switchOf(choices(), button);
     value = !value;
     at(button).setOn(value);
+    clearResult();
 }
 
 void FlatSheetSpecs2::restoreChoices()
@@ -197,6 +201,12 @@ void FlatSheetSpecs2::restoreChoices()
 void FlatSheetSpecs2::calculate()
 {
     FlatSheetSpecs2Values& v = choices();
+    // No pieces, no job: an empty run would be priced on its set-ups alone.
+    if (textToNumber(at(quantityField).text()) == 0) {
+        clearResult();
+        setResultNote(enterQuantityNote);
+        return;
+    }
     if (!v.layout)
         v.layout = flatSheetLayout(job(), context().stores());
     FlatSheetQuote quote = priceFlatSheet(job(), *v.layout, context().stores());
@@ -214,11 +224,38 @@ void FlatSheetSpecs2::calculate()
     at(detailsButton).show();
     // A price that reads "Error" is never sent, whatever the error case computed.
     at(emailButton).setActive(quote.priced && quote.finalQuote > 0);
-    if (m_resultIsError != !quote.priced) {
-        m_resultIsError = !quote.priced;
-        emit resultIsErrorChanged();
-    }
+    setResultIsError(!quote.priced);
+    setResultNote(quote.priced ? QString() : cannotPriceNote + flatPricingFailureText(quote.failure));
     v.quote = std::move(quote);
+}
+
+void FlatSheetSpecs2::clearResult()
+{
+    // Back to the screen's state before its first Calculate. The class-level outputs keep the last
+    // calculation; nothing on this screen offers them until the next one: neither E-mail nor the
+    // details, which would pair that price with the choices as they now stand.
+    at(finalQuoteText).setText(QString());
+    at(pricePerSheetText).setText(QString());
+    at(detailsButton).hide();
+    at(emailButton).setActive(false);
+    setResultIsError(false);
+    setResultNote(QString());
+}
+
+void FlatSheetSpecs2::setResultIsError(bool error)
+{
+    if (m_resultIsError == error)
+        return;
+    m_resultIsError = error;
+    emit resultIsErrorChanged();
+}
+
+void FlatSheetSpecs2::setResultNote(const QString& note)
+{
+    if (m_resultNote == note)
+        return;
+    m_resultNote = note;
+    emit resultNoteChanged();
 }
 
 void FlatSheetSpecs2::openDetails()

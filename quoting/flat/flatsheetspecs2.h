@@ -13,8 +13,10 @@ struct FlatSheetSpecs2Values;
 
 // The flat-sheet quote screen: the quantity, at most one coating and three extra operations on
 // top of the job the entry screen described; Calculate prices it on the sheet and allowances fixed
-// when the screen opened. Back remembers the choices in `generalsettings` for the next quote screen
-// of the same job; Start Over ends the job.
+// when the screen opened. Any change of the quantity, the coating or a switch takes the shown
+// price away again (E-mail and the details with it) until the next Calculate. Back remembers
+// the choices in `generalsettings` for the next quote screen of the same job; Start Over ends
+// the job.
 class FlatSheetSpecs2 : public brellow::Screen
 {
     Q_OBJECT
@@ -23,6 +25,7 @@ class FlatSheetSpecs2 : public brellow::Screen
     Q_PROPERTY(brellow::CustomLogoSlot* logoSlot READ logoSlot CONSTANT)
     Q_PROPERTY(QString jobSummary READ jobSummary CONSTANT)
     Q_PROPERTY(bool resultIsError READ resultIsError NOTIFY resultIsErrorChanged)
+    Q_PROPERTY(QString resultNote READ resultNote NOTIFY resultNoteChanged)
 
 public:
     // The coating choices with the coating each stands for, and the three switches.
@@ -38,6 +41,12 @@ public:
     QString jobSummary() const;
     // The last Calculate could not price the job: FinalQuote shows the error.
     bool resultIsError() const { return m_resultIsError; }
+    // Under the price, what kept Calculate from pricing the job: "Enter a quantity", or why it
+    // cannot be priced; empty otherwise.
+    const QString& resultNote() const { return m_resultNote; }
+
+    static inline const QString enterQuantityNote = QStringLiteral("Enter a quantity");
+    static inline const QString cannotPriceNote = QStringLiteral("This job cannot be priced: ");
     // The job details while they are open.
     jobDetails* details() const { return m_details; }
 
@@ -49,6 +58,7 @@ signals:
     // FSEmail released while it takes touches: the quote e-mail's turn.
     void emailRequested();
     void resultIsErrorChanged();
+    void resultNoteChanged();
 
 private:
     FlatSheetSpecs1Values& entry() const;
@@ -59,6 +69,9 @@ private:
     void toggleSwitch(const QString& button);
     void restoreChoices();
     void calculate();
+    void clearResult();
+    void setResultIsError(bool error);
+    void setResultNote(const QString& note);
     void openDetails();
     void back();
     void startOver();
@@ -67,6 +80,7 @@ private:
     QString m_emailPaperName;
     QPointer<jobDetails> m_details;
     bool m_resultIsError = false;
+    QString m_resultNote;
 };
 
 }  // namespace brellow

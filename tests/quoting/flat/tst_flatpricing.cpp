@@ -5,6 +5,7 @@
 #include "core/numbertext.h"
 
 #include <QtTest>
+#include <limits>
 
 using namespace brellow;
 using namespace brellow::test;
@@ -69,6 +70,7 @@ FlatSheetJob with(FlatSheetJob job, Change change)
 
 Q_DECLARE_METATYPE(FlatSheetJob)
 Q_DECLARE_METATYPE(FlatExpect)
+Q_DECLARE_METATYPE(FlatPricingFailure)
 
 class FlatPricing : public QObject
 {
@@ -78,6 +80,8 @@ private slots:
     void layout();
     void quote_data();
     void quote();
+    void failureReasons_data();
+    void failureReasons();
 };
 
 void FlatPricing::layout_data()
@@ -276,6 +280,79 @@ void FlatPricing::quote()
     QCOMPARE(q.pricePerSheet, expect.pricePerSheet);
     QCOMPARE(q.AOArray, expect.AOArray);
     QCOMPARE(numberQText(q.UpChargeSetup), numberQText(expect.UpChargeSetup));
+}
+
+void FlatPricing::failureReasons_data()
+{
+    QTest::addColumn<FlatSheetJob>("job");
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<FlatPricingFailure>("failure");
+    QTest::addColumn<int>("numberOut");
+    QTest::addColumn<QString>("text");
+
+    const FlatSheetJob cards = businessCards();
+    const Settings markUp40{markUp(40.0)};
+    const auto plus = [](Settings s, const Setting& more) {
+        s.append(more);
+        return s;
+    };
+    const QString fits = QStringLiteral("nothing fits on this sheet");
+    const QString tooLarge = QStringLiteral("the numbers are too large to price");
+    const QString noNumber = QStringLiteral("the stock, a size or the quantity is not a number");
+    const QString settings = QStringLiteral("the shop's pricing settings give no price for it");
+
+    QTest::newRow("priced") << cards << markUp40 << FlatPricingFailure::None << 21 << QString();
+
+    QTest::newRow("piece larger than the sheet") << with(cards, [](auto& j) { j.flatW = 20, j.flatH = 20; }) << markUp40
+                                                 << FlatPricingFailure::NothingFits << 0 << fits;
+    QTest::newRow("sheet smaller than its margins") << with(cards, [](auto& j) { j.flatW = j.flatH = 1; })
+                                                    << plus(markUp40, general(QStringLiteral("sheetMargin"), QStringLiteral("10")))
+                                                    << FlatPricingFailure::NothingFits << 0 << fits;
+
+    // The job fits; only its counts are beyond what a price is made of.
+    QTest::newRow("quantity of twenty digits") << with(cards, [](auto& j) { j.quantity = 99999999999999999999.0; })
+                                               << markUp40 << FlatPricingFailure::TooLarge << 21 << tooLarge;
+    QTest::newRow("quantity beyond every number") << with(cards, [](auto& j) { j.quantity = std::numeric_limits<double>::infinity(); })
+                                                  << markUp40 << FlatPricingFailure::TooLarge << 21 << tooLarge;
+    QTest::newRow("number-up beyond 32 bits") << with(cards, [](auto& j) { j.flatW = j.flatH = 0.0001, j.zeroBleed = true; })
+                                              << markUp40 << FlatPricingFailure::TooLarge << 0 << tooLarge;
+    QTest::newRow("cost beyond 32 bits") << with(cards, [](auto& j) { j.quantity = 2e10, j.FSpaperCost = 10; }) << markUp40
+                                         << FlatPricingFailure::TooLarge << 21 << tooLarge;
+    QTest::newRow("quoted price beyond 32 bits") << with(cards, [](auto& j) { j.quantity = 2e10, j.FSCoating = Coating::None; })
+                                                 << Settings{markUp(QStringLiteral("999"))} << FlatPricingFailure::TooLarge << 21
+                                                 << tooLarge;
+
+    QTest::newRow("size not a number") << with(cards, [](auto& j) { j.flatW = noValue; }) << markUp40
+                                       << FlatPricingFailure::NoNumber << 0 << noNumber;
+    QTest::newRow("stock without a record") << with(cards, [](auto& j) { j.FSpaperWidth = j.FSpaperHeigt = j.FSpaperCost = noValue; })
+                                            << markUp40 << FlatPricingFailure::NoNumber << 0 << noNumber;
+    QTest::newRow("stock's cost not a number") << with(cards, [](auto& j) { j.FSpaperCost = noValue; }) << markUp40
+                                               << FlatPricingFailure::NoNumber << 21 << noNumber;
+    QTest::newRow("quantity not a number") << with(cards, [](auto& j) { j.quantity = noValue; }) << markUp40
+                                           << FlatPricingFailure::NoNumber << 21 << noNumber;
+
+    QTest::newRow("mark-up not a number") << cards << Settings{markUp(QStringLiteral("1..5"))}
+                                          << FlatPricingFailure::Settings << 21 << settings;
+    QTest::newRow("operation cost not a number") << cards << plus(markUp40, operation(QStringLiteral("AO1Cost"), QStringLiteral("1..5")))
+                                                 << FlatPricingFailure::Settings << 21 << settings;
+    QTest::newRow("count in a gap between ranges") << cards << plus(markUp40, advanced(QStringLiteral("FSMaxRange1"), QStringLiteral("10")))
+                                                   << FlatPricingFailure::Settings << 21 << settings;
+}
+
+void FlatPricing::failureReasons()
+{
+    QFETCH(FlatSheetJob, job);
+    QFETCH(Settings, settings);
+    QFETCH(FlatPricingFailure, failure);
+    QFETCH(int, numberOut);
+    QFETCH(QString, text);
+
+    const MemoryStoreView stores = storesWith(settings);
+    const FlatSheetQuote q = priceFlatSheet(job, flatSheetLayout(job, stores), stores);
+    QCOMPARE(q.failure, failure);
+    QCOMPARE(q.priced, failure == FlatPricingFailure::None);
+    QCOMPARE(q.numberOut, numberOut);
+    QCOMPARE(flatPricingFailureText(q.failure), text);
 }
 
 QTEST_GUILESS_MAIN(FlatPricing)

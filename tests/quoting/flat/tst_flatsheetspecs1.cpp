@@ -224,10 +224,16 @@ void FlatSheetEntry::sizesDecideNextAtOnce_data()
     QTest::newRow("both sizes") << "3.5" << "2" << true << 3.5;
     QTest::newRow("no width") << "" << "2" << false << 0.0;
     QTest::newRow("no height") << "3.5" << "" << false << 3.5;
-    QTest::newRow("a dot is a size, though no number") << "." << "." << true << nan;
     QTest::newRow("letters do not get in") << "3a.5x" << "2" << true << 3.5;
     QTest::newRow("only letters leave the field empty") << "abc" << "2" << false << 0.0;
-    QTest::newRow("two dots") << "1..5" << "2" << true << nan;
+    QTest::newRow("a leading dot") << ".5" << "2" << true << 0.5;
+    QTest::newRow("a trailing dot") << "3." << "2" << true << 3.0;
+    // A size must be a number above 0: the layout has nothing to go on otherwise.
+    QTest::newRow("a dot alone") << "." << "2" << false << nan;
+    QTest::newRow("a dot alone for the height") << "3.5" << "." << false << 3.5;
+    QTest::newRow("two dots") << "1..5" << "2" << false << nan;
+    QTest::newRow("zero") << "0" << "2" << false << 0.0;
+    QTest::newRow("zero with decimals") << "3.5" << "0.00" << false << 3.5;
 }
 
 void FlatSheetEntry::sizesDecideNextAtOnce()

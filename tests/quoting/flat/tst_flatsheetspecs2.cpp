@@ -74,6 +74,12 @@ private slots:
     void workedExample();
     void emailFollowsThePrice_data();
     void emailFollowsThePrice();
+    void changeClearsTheResult_data();
+    void changeClearsTheResult();
+    void noQuantityPricesNothing_data();
+    void noQuantityPricesNothing();
+    void errorSaysWhy_data();
+    void errorSaysWhy();
     void errorKeepsThePricePerSheetAndShowsDetails();
     void profitKeptWhenTheResultSaysSo();
     void detailsTexts();
@@ -271,8 +277,6 @@ void FlatSheetSpecs2Test::emailFollowsThePrice_data()
     QTest::addColumn<bool>("email");
 
     QTest::newRow("priced") << 3.5 << "1000" << 40.0 << "$217" << true;
-    // No sheets: the set-ups alone are still a price (45.21 + 75, × 1.4).
-    QTest::newRow("no quantity") << 3.5 << "" << 40.0 << "$168" << true;
     QTest::newRow("price of 0") << 3.5 << "1000" << -100.0 << "$0" << false;
     // Nothing fits: the error case still computes a price above 0 (168), but a price that reads
     // "Error" is never sent.
@@ -301,6 +305,139 @@ void FlatSheetSpecs2Test::emailFollowsThePrice()
     QSignalSpy spy(&s, &FlatSheetSpecs2::emailRequested);
     s.tap("FSEmail");
     QCOMPARE(spy.count(), email ? 1 : 0);
+}
+
+void FlatSheetSpecs2Test::changeClearsTheResult_data()
+{
+    QTest::addColumn<QString>("control");  // tapped, or typed into
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("repriced");  // the next Calculate
+
+    QTest::newRow("another quantity") << "FSQuantity" << "2000" << "$267";
+    QTest::newRow("quantity emptied") << "FSQuantity" << "" << "";
+    QTest::newRow("coating taken off") << "glossCoatingBtn" << "" << "$106";
+    QTest::newRow("another coating") << "lustrelBtn" << "" << "$215";
+    QTest::newRow("variable data") << "variableDataBtn" << "" << "$406";
+    QTest::newRow("folding") << "foldingBtn" << "" << "$326";
+    QTest::newRow("lamination") << "laminationBtn" << "" << "$324";
+}
+
+void FlatSheetSpecs2Test::changeClearsTheResult()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, typed);
+    QFETCH(QString, repriced);
+    Job job;
+    test::setAdmin(job.t, QString("true"));
+    FlatSheetSpecs2& s = job.open();
+    s.typeText("FSQuantity", "1000");
+    s.tap("glossCoatingBtn");
+    s.tap("FSCalculate");
+    QCOMPARE(s.at("FinalQuote").text(), QString("$217"));
+    QVERIFY(s.at("FSEmail").takesTouches());
+    const FlatSheetQuote last = *choices(job.t).quote;
+
+    if (control == "FSQuantity")
+        QVERIFY(s.typeText(control, typed));
+    else
+        QVERIFY(s.tap(control));
+
+    // The screen is back to its state before the first Calculate.
+    QCOMPARE(s.at("FinalQuote").text(), QString());
+    QCOMPARE(s.at("pricePerSheet").text(), QString());
+    QCOMPARE(s.resultNote(), QString());
+    QVERIFY(!s.resultIsError());
+    QVERIFY(!s.at("FSEmail").takesTouches());
+    QVERIFY(!s.at("DetailsBtn").takesTouches());
+    QSignalSpy email(&s, &FlatSheetSpecs2::emailRequested);
+    QVERIFY(!s.tap("FSEmail"));
+    QVERIFY(!s.tap("DetailsBtn"));
+    QCOMPARE(email.count(), 0);
+    QVERIFY(s.popups().empty());
+    // The last calculation's outputs stay until the next one.
+    QCOMPARE(choices(job.t).quote->finalQuote, last.finalQuote);
+
+    // The next Calculate prices the job as it now stands.
+    s.tap("FSCalculate");
+    QCOMPARE(s.at("FinalQuote").text(), repriced);
+    QCOMPARE(s.at("FSEmail").takesTouches(), !repriced.isEmpty());
+    QCOMPARE(s.at("DetailsBtn").takesTouches(), !repriced.isEmpty());
+}
+
+void FlatSheetSpecs2Test::noQuantityPricesNothing_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<bool>("calculatedBefore");
+
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("zeros") << "000" << false;
+    QTest::newRow("0 after a price") << "0" << true;
+    QTest::newRow("emptied after a price") << "" << true;
+}
+
+void FlatSheetSpecs2Test::noQuantityPricesNothing()
+{
+    QFETCH(QString, quantity);
+    QFETCH(bool, calculatedBefore);
+    Job job;
+    test::setAdmin(job.t, QString("true"));
+    FlatSheetSpecs2& s = job.open();
+    s.tap("glossCoatingBtn");
+    if (calculatedBefore) {
+        s.typeText("FSQuantity", "1000");
+        s.tap("FSCalculate");
+        QCOMPARE(s.at("FinalQuote").text(), QString("$217"));
+    }
+    const std::optional<FlatSheetQuote> before = choices(job.t).quote;
+    s.typeText("FSQuantity", quantity);
+    QVERIFY(s.tap("FSCalculate"));
+
+    QCOMPARE(s.resultNote(), QString("Enter a quantity"));
+    QCOMPARE(s.at("FinalQuote").text(), QString());
+    QCOMPARE(s.at("pricePerSheet").text(), QString());
+    QVERIFY(!s.resultIsError());
+    QVERIFY(!s.at("FSEmail").takesTouches());
+    QVERIFY(!s.at("DetailsBtn").takesTouches());
+    // Nothing was priced: the outputs are the last calculation's, or none.
+    QCOMPARE(bool(choices(job.t).quote), bool(before));
+    if (before)
+        QCOMPARE(choices(job.t).quote->sheetsRequired, QString("48"));
+
+    // A quantity typed takes the note away; Calculate prices it.
+    s.typeText("FSQuantity", "1000");
+    QCOMPARE(s.resultNote(), QString());
+    s.tap("FSCalculate");
+    QCOMPARE(s.at("FinalQuote").text(), QString("$217"));
+}
+
+void FlatSheetSpecs2Test::errorSaysWhy_data()
+{
+    QTest::addColumn<double>("pieceWidth");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("note");
+
+    QTest::newRow("priced") << 3.5 << "1000" << "";
+    // 21 up: the job fits, the sheet count does not fit the whole numbers of a price.
+    QTest::newRow("twenty digits") << 3.5 << "99999999999999999999"
+                                   << "This job cannot be priced: the numbers are too large to price";
+    QTest::newRow("nothing fits") << 30.0 << "1000" << "This job cannot be priced: nothing fits on this sheet";
+}
+
+void FlatSheetSpecs2Test::errorSaysWhy()
+{
+    QFETCH(double, pieceWidth);
+    QFETCH(QString, quantity);
+    QFETCH(QString, note);
+    Job job;
+    job.t->flatJob().entry.flatW = pieceWidth;
+    FlatSheetSpecs2& s = job.open();
+    s.typeText("FSQuantity", quantity);
+    s.tap("FSCalculate");
+    QCOMPARE(s.resultNote(), note);
+    QCOMPARE(s.resultIsError(), !note.isEmpty());
+    QCOMPARE(s.at("FinalQuote").text() == "Error", !note.isEmpty());
+    QCOMPARE(s.at("FSEmail").takesTouches(), note.isEmpty());
 }
 
 void FlatSheetSpecs2Test::errorKeepsThePricePerSheetAndShowsDetails()
@@ -405,6 +542,7 @@ void FlatSheetSpecs2Test::detailsCloseAndOpenOnce()
     Job job;
     FlatSheetSpecs2& s = job.open();
     QVERIFY(!s.tap("DetailsBtn"));  // hidden before the first calculation
+    s.typeText("FSQuantity", "1000");
     s.tap("FSCalculate");
     s.tap("DetailsBtn");
     s.tap("DetailsBtn");

@@ -144,7 +144,17 @@ void FlatSheetEntryViews::pickerOverTheEntry()
     QVERIFY(!stage.element("doneBtn"));
     QCOMPARE(s.at("paperStockName").text(), QString("100# Gloss Enamel 12x18"));
     QCOMPARE(t->flatJob().entry.FSpaperName, QString("100# Gloss Enamel 12x18"));
+    // The whole name shows, with the sheet size that tells the stocks apart.
+    QQuickItem* label = stage.element("paperStockNameText");
+    QVERIFY(label);
+    QVERIFY(!label->property("truncated").toBool());
     stage.shot("flatsheetspecs1-picked.png");
+
+    // An administrator's longer name still shows whole.
+    s.at("paperStockName").setText("100# Gloss Enamel Cover Heavyweight Silk 19x13");
+    stage.settle();
+    QVERIFY(!label->property("truncated").toBool());
+    stage.shot("flatsheetspecs1-long-stock-name.png");
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }
 

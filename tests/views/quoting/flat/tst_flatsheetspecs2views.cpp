@@ -47,6 +47,7 @@ class FlatSheetSpecs2Views : public QObject
     Q_OBJECT
 private slots:
     void quoteScreenAndDetails();
+    void resultFollowsTheJob();
     void brokerOpening();
 };
 
@@ -65,9 +66,24 @@ void FlatSheetSpecs2Views::quoteScreenAndDetails()
     QCOMPARE(stage.element("BRlogo")->position(), QPointF(18, 3));
     QVERIFY(!stage.element("DetailsBtn")->isVisible());
     QVERIFY(stage.element("pricePerSheet")->isVisible());
+    QVERIFY(!stage.element("resultNote")->isVisible());
 
-    // Typing lands in the quantity field, digits only.
+    // The plates of each row stay between the ends of the divider above the switches.
+    const QRectF divider = stage.drawn("choicesDivider");
+    QVERIFY(!divider.isEmpty());
+    for (const QString& name : FlatSheetSpecs2::coatingButtons() + FlatSheetSpecs2::switchButtons()) {
+        const QRectF plate = stage.drawn(name);
+        QVERIFY2(plate.left() >= divider.left() && plate.right() <= divider.right(), qPrintable(name));
+    }
+    // Every operation charged per press sheet is named as such.
+    const QString chargeNote = stage.element("chargeNote")->property("text").toString();
+    QVERIFY2(chargeNote.contains("lamination") && chargeNote.contains("folding"), qPrintable(chargeNote));
+
+    // Typing lands in the quantity field, digits only, from the number keyboard.
     stage.click("FSQuantity");
+    QQuickItem* input = stage.view.activeFocusItem();
+    QVERIFY(input);
+    QCOMPARE(input->property("inputMethodHints").toInt(), int(Qt::ImhDigitsOnly));
     stage.type("1x000");
     QCOMPARE(s.at("FSQuantity").text(), QString("1000"));
     QVERIFY(s.at("FSQuantity").isFocused());
@@ -128,6 +144,51 @@ void FlatSheetSpecs2Views::quoteScreenAndDetails()
     QSignalSpy closing(&s, &Screen::closeRequested);
     stage.click("FSBack2");
     QCOMPARE(closing.count(), 1);
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+void FlatSheetSpecs2Views::resultFollowsTheJob()
+{
+    Job job;
+    test::setAdmin(job.t, QString("true"));
+    FlatSheetSpecs2& s = *job.t->screens().open<FlatSheetSpecs2>(job.t.context());
+    Stage stage(s);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    const auto note = [&] {
+        QQuickItem* item = stage.element("resultNote");
+        return item->isVisible() ? item->property("text").toString() : QString();
+    };
+
+    // Calculate with no quantity asks for one.
+    stage.click("FSCalculate");
+    QCOMPARE(note(), QString("Enter a quantity"));
+    QVERIFY(!stage.element("DetailsBtn")->isVisible());
+    stage.shot("flatsheetspecs2-enter-quantity.png");
+
+    stage.click("FSQuantity");
+    stage.type("1000");
+    QCOMPARE(note(), QString());
+    stage.click("glossCoatingBtn");
+    stage.click("FSCalculate");
+    QCOMPARE(s.at("FinalQuote").text(), QString("$217"));
+
+    // A switch changes the price: the old one goes, and E-mail and the details with it.
+    stage.click("laminationBtn");
+    QCOMPARE(s.at("FinalQuote").text(), QString());
+    QCOMPARE(s.at("pricePerSheet").text(), QString());
+    QVERIFY(!stage.element("DetailsBtn")->isVisible());
+    QSignalSpy email(&s, &FlatSheetSpecs2::emailRequested);
+    stage.click("FSEmail");
+    QCOMPARE(email.count(), 0);
+    stage.shot("flatsheetspecs2-cleared.png");
+
+    // A quantity the job fits but no price can hold says so.
+    stage.retype("FSQuantity", "99999999999999999999");
+    QCOMPARE(s.at("FSQuantity").text(), QString("99999999999999999999"));
+    stage.click("FSCalculate");
+    QCOMPARE(s.at("FinalQuote").text(), QString("Error"));
+    QCOMPARE(note(), QString("This job cannot be priced: the numbers are too large to price"));
+    stage.shot("flatsheetspecs2-too-large.png");
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }
 
