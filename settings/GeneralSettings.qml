@@ -4,7 +4,8 @@ import Brellow.Ui
 import Brellow.Settings
 
 // The broker's general settings: one card with the mark-up, typed on the numeric keyboard into
-// the entry that lies over the `MarkUp` field, then Save or Back. The stage is 1024 x 768.
+// the entry that lies over the `MarkUp` field, and the unit of the shop's paper sizes on a
+// two-way switch; then Save or Back. The stage is 1024 x 768.
 Item {
     id: page
     required property GeneralSettings screen
@@ -25,8 +26,8 @@ Item {
     // The mark-up card.
     Rectangle {
         id: card
-        x: 192; y: 168
-        width: 640; height: 380
+        x: 192; y: 108
+        width: 640; height: 556
         radius: 14
         color: Theme.paper
 
@@ -115,6 +116,80 @@ Item {
             }
         }
 
+        Rectangle { x: 40; y: 262; width: card.width - 80; height: 1; color: Theme.rule }
+
+        // The unit of the shop's paper sizes.
+        Text {
+            x: 40; y: 282
+            text: "Paper sizes"
+            color: Theme.ink
+            font.pixelSize: Theme.headingSize + 4
+            font.bold: true
+        }
+        Text {
+            x: 40; y: 324
+            width: card.width - 80
+            text: "The unit of the shop's paper stock sizes. Finished sizes, bleed and margin stay in inches."
+            wrapMode: Text.Wrap
+            color: Theme.ink
+            opacity: 0.75
+            font.pixelSize: Theme.bodySize
+        }
+        ControlItem {
+            id: units
+            readonly property bool metric: control ? control.on : false
+            control: page.screen.control("unitPrefSwitch")
+            x: 40; y: 384
+            width: 420; height: 56
+
+            UnitLabel {
+                objectName: "standardUnitLabel"
+                x: 0
+                anchors.verticalCenter: parent.verticalCenter
+                title: "Standard"
+                unit: "inches"
+                chosen: !units.metric
+            }
+            // The track, its knob at the end of the unit chosen.
+            Rectangle {
+                x: 130
+                anchors.verticalCenter: parent.verticalCenter
+                width: 76; height: 40; radius: 20
+                color: units.pressed ? Qt.darker(Theme.track, 1.1) : Theme.track
+                border.color: Theme.outline
+                Rectangle {
+                    x: units.metric ? parent.width - width - 4 : 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 32; height: 32; radius: 16
+                    color: Theme.accent
+                }
+            }
+            UnitLabel {
+                objectName: "metricUnitLabel"
+                x: 230
+                anchors.verticalCenter: parent.verticalCenter
+                title: "Metric"
+                unit: "millimetres"
+                chosen: units.metric
+            }
+        }
+
+        // Said after a save went through, until the next edit.
+        ControlItem {
+            id: savedMessage
+            control: page.screen.control("savedMessage")
+            x: 40
+            y: card.height - 36 - 60
+            width: 200; height: 60
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "\u2713 " + (savedMessage.control ? savedMessage.control.text : "")
+                color: Theme.doneText
+                font.pixelSize: Theme.bodySize
+                font.bold: true
+            }
+        }
+
         ButtonItem {
             control: page.screen.control("generalSave")
             x: card.width - width - 40
@@ -132,6 +207,26 @@ Item {
         width: 180; height: 60
         label: "Back"
         plate: Theme.panel
+    }
+
+    // One end of the unit switch: the unit's name and what its sizes are in, strong when chosen.
+    component UnitLabel: Column {
+        id: unitLabel
+        property string title
+        property string unit
+        property bool chosen
+        Text {
+            text: unitLabel.title
+            color: unitLabel.chosen ? Theme.ink : Theme.muted
+            font.pixelSize: Theme.bodySize
+            font.bold: unitLabel.chosen
+        }
+        Text {
+            text: unitLabel.unit
+            color: unitLabel.chosen ? Theme.accent : Theme.muted
+            font.pixelSize: Theme.smallSize
+            font.bold: unitLabel.chosen
+        }
     }
 
     // Every touch that ends anywhere on the screen, on a control or between them; watched

@@ -132,6 +132,28 @@ Rectangle {
             }
         }
 
+        // A list taller than the card shows where it stands and that more lies below: a thumb
+        // on a track at the card's right edge, as long as the part in view.
+        Rectangle {
+            id: scrollTrack
+            objectName: "paperStocksScroll"
+            x: card.width - width - 4
+            y: listArea.y + 4
+            width: 8
+            height: list.height - 8
+            radius: 4
+            color: Theme.plateLight
+            visible: listArea.visible && list.contentHeight > list.height
+            Rectangle {
+                objectName: "paperStocksScrollThumb"
+                width: parent.width
+                radius: 4
+                y: Math.max(0, Math.min(parent.height - height, list.visibleArea.yPosition * parent.height))
+                height: Math.max(32, list.visibleArea.heightRatio * parent.height)
+                color: Theme.muted
+            }
+        }
+
         Text {
             anchors.centerIn: parent
             visible: page.screen.rows.length === 0

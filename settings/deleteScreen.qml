@@ -20,8 +20,10 @@ Item {
 
     Rectangle {
         id: card
-        width: 480
-        height: 228
+        width: 560
+        // As tall as the question needs (a long stock name wraps), with the buttons on a strip of
+        // their own below it.
+        height: question.y + question.height + 40 + buttons.height + 36
         anchors.centerIn: parent
         radius: 14
         color: Theme.paper
@@ -30,10 +32,11 @@ Item {
         Rectangle { y: 5; width: parent.width; height: 5; color: Theme.accent }
 
         Column {
-            x: 40
-            y: 36
-            width: card.width - 80
-            spacing: 10
+            id: question
+            x: 44
+            y: 40
+            width: card.width - 88
+            spacing: 12
             Text {
                 width: parent.width
                 text: "Delete " + confirm.screen.stockName + "?"
@@ -51,22 +54,30 @@ Item {
             }
         }
 
+        Rectangle {
+            x: 24
+            y: buttons.y - 20
+            width: card.width - 48
+            height: 1
+            color: Theme.rule
+        }
         Row {
+            id: buttons
             anchors.right: parent.right
-            anchors.rightMargin: 40
+            anchors.rightMargin: 44
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 32
-            spacing: 16
+            anchors.bottomMargin: 36
+            spacing: 24
             ButtonItem {
                 control: confirm.screen.control("noBtn")
-                width: 130
-                height: 56
+                width: 170
+                height: 60
                 label: "No"
             }
             ButtonItem {
                 control: confirm.screen.control("yesBtn")
-                width: 130
-                height: 56
+                width: 170
+                height: 60
                 label: "Yes"
                 plate: Theme.accent
                 ink: Theme.paper

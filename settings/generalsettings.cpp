@@ -6,6 +6,9 @@
 #include "store/storenames.h"
 #include "ui/appcontext.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace brellow {
 
 namespace {
@@ -15,6 +18,8 @@ const QString markUpEntry = QStringLiteral("MarkUpEntry");
 const QString saveButton = QStringLiteral("generalSave");
 const QString backButton = QStringLiteral("generalBack");
 const QString message = QStringLiteral("saveMessage");
+const QString savedNote = QStringLiteral("savedMessage");
+const QString unitSwitch = QStringLiteral("unitPrefSwitch");
 const QString numberRule = QStringLiteral(".0-9");
 
 }  // namespace
@@ -24,7 +29,7 @@ GeneralSettings::GeneralSettings(AppContext& context, QObject* parent)
              parent),
       m_logoSlot(new CustomLogoSlot(this))
 {
-    addControls({markUpKey, markUpEntry, saveButton, backButton, message});
+    addControls({markUpKey, markUpEntry, saveButton, backButton, message, savedNote, unitSwitch});
     addBackground();
 
     addLogoBadge(m_logoSlot);
@@ -33,25 +38,35 @@ GeneralSettings::GeneralSettings(AppContext& context, QObject* parent)
     if (writeMissingDefaults(store, generalSettingsDefaults(), context.database()).contains(trimming))
         context.generalSettings().trimming = isText(store.get(trimming), u"On");
     at(markUpKey).setRestrict(numberRule);
-    at(markUpKey).setText(toText(store.get(markUpKey)));
+    at(markUpKey).setText(markUpEntryText(store.get(markUpKey)));
     loadClassValues();
 
     Control& entry = at(markUpEntry);
     entry.setRestrict(numberRule);
-    entry.setMaxChars(markUpChars);
+    // A stored mark-up that no form fits into three characters (left by an older version) is
+    // shown whole, so a save that leaves it alone does not cut it.
+    entry.setMaxChars(std::max<int>(markUpChars, at(markUpKey).text().size()));
     entry.setText(at(markUpKey).text());
     at(message).setVisible(false);
+    at(savedNote).setText(QStringLiteral("Saved"));
+    at(savedNote).setVisible(false);
+    at(unitSwitch).setOn(isText(store.get(unitPreferenceKey), metricUnits));
 
     on(saveButton, Event::Release, [this] { save(); });
     on(backButton, Event::Release, [this] { back(); });
 
     // Whatever the finger lifts from, the typed mark-up is carried into the field beneath.
     on(QString(), Event::Release, [this] { copyEntry(); });
-    for (const QString& name : {markUpKey, markUpEntry, logoBadgeName, message, backgroundName})
+    for (const QString& name : {markUpKey, markUpEntry, logoBadgeName, message, savedNote, backgroundName})
         on(name, Event::Release, [this] { copyEntry(); });
+    on(unitSwitch, Event::Release, [this] {
+        copyEntry();
+        flipUnits();
+    });
     on(QString(), Event::KeyRelease, [this] {
         copyEntry();
         at(message).setVisible(false);
+        at(savedNote).setVisible(false);
     });
 
     // Like a native field, the entry takes the input focus when touched, so ending text entry
@@ -81,6 +96,23 @@ void GeneralSettings::reloadCharges()
 
 void GeneralSettings::stageReleased() { release(QString()); }
 
+QString GeneralSettings::markUpEntryText(const StoredValue& stored)
+{
+    QString text = toText(stored);
+    // ".55" reads back as the same number as "0.55".
+    if (text.size() > markUpChars && text.startsWith(u"0.") && !std::isnan(textToNumber(text)))
+        text.remove(0, 1);
+    return text;
+}
+
+void GeneralSettings::flipUnits()
+{
+    Control& units = at(unitSwitch);
+    units.setOn(!units.isOn());
+    m_unitsTouched = true;
+    at(savedNote).setVisible(false);
+}
+
 void GeneralSettings::copyEntry() { at(markUpKey).setText(at(markUpEntry).text()); }
 
 void GeneralSettings::save()
@@ -91,8 +123,15 @@ void GeneralSettings::save()
     Store store = context().stores().open(generalSettingsStore);
     NumberTable table({markUpKey});
     table.upload = false;
-    if (saveNumberTable(*this, store, table))
+    // The unit preference has no default: untouched, a missing key stays missing.
+    table.storeMore = [this, &store] {
+        if (m_unitsTouched || store.contains(unitPreferenceKey))
+            store.set(unitPreferenceKey, at(unitSwitch).isOn() ? metricUnits : standardUnits);
+    };
+    const bool saved = saveNumberTable(*this, store, table);
+    if (saved)
         reloadCharges();
+    at(savedNote).setVisible(saved);
 }
 
 void GeneralSettings::back()

@@ -4,7 +4,8 @@ import Brellow.Ui
 import Brellow.Settings
 
 // The stock pop-up: a card over the dimmed catalogue with the stock's name, its sheet size and
-// its cost per sheet, the reason a save was refused, and Close / Save. The backdrop takes every
+// its cost per sheet, the reason a save was refused, and Close / Save. A touch on a number field
+// selects what it holds, so typing replaces a preset "0" instead of adding to it. The backdrop takes every
 // touch so nothing on the list beneath is hit.
 Item {
     id: popup
@@ -60,18 +61,18 @@ Item {
                 spacing: 20
                 Column {
                     spacing: 8
-                    Label { text: "Sheet width (in)" }
-                    FieldItem { control: popup.screen.control("Width"); keyboard: Qt.ImhFormattedNumbersOnly; width: 161; height: 52 }
+                    Label { text: "Sheet width (" + popup.screen.sizeUnit + ")" }
+                    FieldItem { control: popup.screen.control("Width"); keyboard: Qt.ImhFormattedNumbersOnly; selectOnFocus: true; width: 161; height: 52 }
                 }
                 Column {
                     spacing: 8
-                    Label { text: "Sheet height (in)" }
-                    FieldItem { control: popup.screen.control("Height"); keyboard: Qt.ImhFormattedNumbersOnly; width: 161; height: 52 }
+                    Label { text: "Sheet height (" + popup.screen.sizeUnit + ")" }
+                    FieldItem { control: popup.screen.control("Height"); keyboard: Qt.ImhFormattedNumbersOnly; selectOnFocus: true; width: 161; height: 52 }
                 }
                 Column {
                     spacing: 8
                     Label { text: "Cost per sheet ($)" }
-                    FieldItem { control: popup.screen.control("Cost"); keyboard: Qt.ImhFormattedNumbersOnly; width: 162; height: 52 }
+                    FieldItem { control: popup.screen.control("Cost"); keyboard: Qt.ImhFormattedNumbersOnly; selectOnFocus: true; width: 162; height: 52 }
                 }
             }
         }

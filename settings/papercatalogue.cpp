@@ -55,11 +55,18 @@ QString costText(const StoredValue& cost)
 
 }  // namespace
 
-QString paperStockSummary(const StoredValue& width, const StoredValue& height, const StoredValue& cost)
+QString sheetSizeUnit(const StoredValue& unitPreference)
+{
+    return isText(unitPreference, metricUnits) ? QStringLiteral("mm") : QStringLiteral("in");
+}
+
+QString paperStockSummary(const StoredValue& width, const StoredValue& height, const StoredValue& cost,
+                          const QString& unit)
 {
     if (isAbsent(width) && isAbsent(height) && isAbsent(cost))
         return QStringLiteral("No size or cost on record");
-    return toText(width) + QStringLiteral(" \u00D7 ") + toText(height) + QStringLiteral(" in \u00B7 ") + costText(cost);
+    return toText(width) + QStringLiteral(" \u00D7 ") + toText(height) + QLatin1Char(' ') + unit
+           + QStringLiteral(" \u00B7 ") + costText(cost);
 }
 
 }  // namespace brellow

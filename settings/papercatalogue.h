@@ -54,8 +54,13 @@ void sortPaperStocks(QStringList& stocks);
 // the next start; an empty name would be a row nobody can read.
 QString stockNameProblem(const QString& name);
 
-// A row's second line: "12 × 18 in · $0.00" from the record's texts as stored. A stock with no
-// record (a name split at a comma by an older file) says so.
-QString paperStockSummary(const StoredValue& width, const StoredValue& height, const StoredValue& cost);
+// The unit of the catalogue's sheet sizes under the stored unit preference: "mm" when it is
+// "metric" (the calculations then read the sizes as millimetres), else "in".
+QString sheetSizeUnit(const StoredValue& unitPreference);
+
+// A row's second line: "12 × 18 in · $0.00" from the record's texts as stored, in the unit given.
+// A stock with no record (a name split at a comma by an older file) says so.
+QString paperStockSummary(const StoredValue& width, const StoredValue& height, const StoredValue& cost,
+                          const QString& unit);
 
 }  // namespace brellow

@@ -14,10 +14,12 @@ const QString message = QStringLiteral("saveMessage");
 const QStringList numberFields = {widthField, heightField, costField};
 }  // namespace
 
-paperStockInfo::paperStockInfo(AppContext& context, const QString& heading, const Texts& texts, QObject* parent)
+paperStockInfo::paperStockInfo(AppContext& context, const QString& heading, const Texts& texts,
+                               const QString& sizeUnit, QObject* parent)
     : Screen(context, QStringLiteral("paperStockInfo"), QUrl(QStringLiteral("qrc:/Brellow/Settings/paperStockInfo.qml")),
              parent),
-      m_heading(heading)
+      m_heading(heading),
+      m_sizeUnit(sizeUnit)
 {
     addControls({nameField, widthField, heightField, costField, QStringLiteral("closeBtn"), QStringLiteral("saveBtn"),
                  message});

@@ -13,6 +13,7 @@ class paperStockInfo : public brellow::Screen
     QML_NAMED_ELEMENT(PaperStockInfo)
     QML_UNCREATABLE("Screens are made in C++")
     Q_PROPERTY(QString heading READ heading CONSTANT)
+    Q_PROPERTY(QString sizeUnit READ sizeUnit CONSTANT)
 
 public:
     struct Texts
@@ -23,9 +24,12 @@ public:
         QString cost;
     };
 
-    paperStockInfo(AppContext& context, const QString& heading, const Texts& texts, QObject* parent = nullptr);
+    // sizeUnit: the unit the sheet sizes are read in ("in", or "mm" on a metric installation).
+    paperStockInfo(AppContext& context, const QString& heading, const Texts& texts, const QString& sizeUnit,
+                   QObject* parent = nullptr);
 
     const QString& heading() const { return m_heading; }
+    const QString& sizeUnit() const { return m_sizeUnit; }
     // What the four fields hold now.
     Texts texts() const;
 
@@ -37,6 +41,7 @@ private:
     void trySave();
 
     QString m_heading;
+    QString m_sizeUnit;
 };
 
 }  // namespace brellow

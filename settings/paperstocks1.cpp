@@ -24,6 +24,9 @@ void showText(Control& control, const QString& text)
     control.setOpacity(1);
 }
 
+// A record's text as its field shows it: a key the record lacks shows empty, to be typed.
+QString fieldText(const StoredValue& value) { return isAbsent(value) ? QString() : toText(value); }
+
 // The stored list as the catalogue's list. Installs store a list; a text (from an older file)
 // is read the way an install would split it.
 QStringList listOf(const StoredValue& value)
@@ -105,13 +108,20 @@ void PaperStocks1::showList()
 {
     m_rows = context().paperCatalogue().names();
     m_rowDetails.clear();
+    const QString unit = sizeUnit();
     for (const QString& stock : m_rows) {
         const PaperRecordKeys keys = paperRecordKeys(stock);
-        m_rowDetails << paperStockSummary(m_store.get(keys.width), m_store.get(keys.height), m_store.get(keys.cost));
+        m_rowDetails << paperStockSummary(m_store.get(keys.width), m_store.get(keys.height), m_store.get(keys.cost),
+                                          unit);
     }
     emit rowsChanged();
     if (m_selectedRow >= m_rows.size())
         select(-1);
+}
+
+QString PaperStocks1::sizeUnit() const
+{
+    return sheetSizeUnit(context().stores().open(generalSettingsStore).get(unitPreferenceKey));
 }
 
 void PaperStocks1::select(int row)
@@ -172,7 +182,7 @@ void PaperStocks1::openAdd()
         return;
     m_info = openPopup<paperStockInfo>(
         context(), QStringLiteral("New paper stock"),
-        paperStockInfo::Texts{QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0.0")});
+        paperStockInfo::Texts{QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0.0")}, sizeUnit());
     connect(m_info, &paperStockInfo::saveRequested, this, &PaperStocks1::saveAdd);
     connect(m_info, &Screen::closeRequested, this, &PaperStocks1::closePopups);
 }
@@ -188,9 +198,10 @@ void PaperStocks1::openEdit()
     const StoredValue name = m_store.get(keys.name);
     m_info = openPopup<paperStockInfo>(context(), QStringLiteral("Edit paper stock"),
                                        paperStockInfo::Texts{isAbsent(name) ? m_workName : toText(name),
-                                                             toText(m_store.get(keys.width)),
-                                                             toText(m_store.get(keys.height)),
-                                                             toText(m_store.get(keys.cost))});
+                                                             fieldText(m_store.get(keys.width)),
+                                                             fieldText(m_store.get(keys.height)),
+                                                             fieldText(m_store.get(keys.cost))},
+                                       sizeUnit());
     connect(m_info, &paperStockInfo::saveRequested, this, &PaperStocks1::saveEdit);
     connect(m_info, &Screen::closeRequested, this, &PaperStocks1::closePopups);
 }

@@ -64,6 +64,8 @@ private:
     // Returns the list it stored.
     QStringList writeDefaultCatalogue();
     void showList();
+    // The unit of the sheet sizes on a row and in the pop-up: the installation's preference.
+    QString sizeUnit() const;
     void select(int row);
     void listClicked();
     void openAdd();

@@ -35,6 +35,10 @@ inline const QStringList settingsFileStores{additionalOperationsStore, paperCata
 // generalsettings
 inline const QString markUpKey = QStringLiteral("MarkUp");
 inline const QString unitPreferenceKey = QStringLiteral("firstRunUnitPref");
+// Its two values, as the first-run dialog and the general settings store them; a missing key
+// (not asked yet) prices as standard. Metric reads the catalogue's sheet sizes as millimetres.
+inline const QString metricUnits = QStringLiteral("metric");
+inline const QString standardUnits = QStringLiteral("standard");
 // The quantity the last flat-sheet quote screen remembered; absent for a new job.
 inline const QString rememberedFlatQuantityKey = QStringLiteral("FSqty");
 

@@ -16,6 +16,8 @@ ControlItem {
     property int enterKey: Qt.EnterKeyDefault
     // Which soft keyboard the field asks for (Qt.ImhDigitsOnly, Qt.ImhFormattedNumbersOnly, ...).
     property int keyboard: Qt.ImhNone
+    // Taking the focus selects the whole text, so what is typed next replaces it.
+    property bool selectOnFocus: false
     implicitWidth: 200
     implicitHeight: Theme.touchTarget
 
@@ -36,6 +38,8 @@ ControlItem {
         font.pixelSize: field.fontSize
         font.bold: field.bold
         color: Theme.ink
+        selectionColor: Theme.accent
+        selectedTextColor: Theme.paper
         clip: true
         enabled: field.control ? field.control.takesTouches : false
         inputMethodHints: field.keyboard
@@ -49,6 +53,7 @@ ControlItem {
                 text = field.control.text
         }
         onAccepted: if (field.enterKey === Qt.EnterKeyDone) focus = false
+        onActiveFocusChanged: if (activeFocus && field.selectOnFocus) selectAll()
         Connections {
             target: field.control
             function onFocusedChanged() { if (!field.control.focused) input.focus = false }
@@ -62,13 +67,20 @@ ControlItem {
         z: 1
         PointHandler {
             property bool inside: false
+            // The input had the focus before this touch: the touch places the cursor only.
+            property bool hadFocus: false
             enabled: field.control ? field.control.takesTouches : false
             onPointChanged: if (active) inside = parent.contains(point.position)
             onActiveChanged: {
                 if (active) {
                     inside = true
+                    hadFocus = input.activeFocus
                     field.control.press()
                 } else {
+                    // The press that gave the focus also placed the cursor, which undid the
+                    // selection made on focus: select again once the finger lifts.
+                    if (field.selectOnFocus && !hadFocus && input.activeFocus)
+                        input.selectAll()
                     if (inside && field.control.takesTouches) {
                         field.control.release()
                         field.control.click()

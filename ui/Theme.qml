@@ -48,6 +48,8 @@ QtObject {
     readonly property color errorText: "#b3261e"
     readonly property color errorFill: "#fbe9e7"
     readonly property color errorOnDark: "#ffb199"
+    // What went through (a save).
+    readonly property color doneText: "#2e7d4f"
 
     // The press-sheet drawing of the job details.
     readonly property color drawingPanel: "#efeded"

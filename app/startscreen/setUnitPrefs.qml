@@ -3,8 +3,9 @@ import QtQuick
 import Brellow.Ui
 import Brellow.App.StartScreen
 
-// The first-run question: metric or standard units. A card over the dimmed start screen; the
-// dimming takes every touch, so only the two answers work.
+// The first-run question: in which unit the shop's paper stock sizes are given. Only those are
+// read in the unit chosen; finished sizes, bleed and margin stay in inches. A card over the
+// dimmed start screen; the dimming takes every touch, so only the two answers work.
 Item {
     id: dialog
     required property SetUnitPrefs screen
@@ -20,38 +21,55 @@ Item {
 
     Rectangle {
         id: card
-        width: 620; height: 380
+        width: 620
+        height: choices.y + choices.height + 40
         anchors.centerIn: parent
         radius: 20
         color: Theme.paper
 
-        Text {
-            x: 40; y: 38
-            text: "Which units do you work in?"
-            color: Theme.ink
-            font.pixelSize: Theme.titleSize
-            font.bold: true
-        }
-        Text {
-            x: 40; y: 94; width: card.width - 80
-            text: "Finished sizes, bleeds and margins are entered and shown in these units."
-            color: Theme.ink
-            opacity: 0.75
-            wrapMode: Text.WordWrap
-            font.pixelSize: Theme.bodySize
+        Column {
+            id: words
+            x: 40; y: 36
+            width: card.width - 80
+            spacing: 14
+            Text {
+                objectName: "unitQuestion"
+                width: parent.width
+                text: "Which unit are your paper sizes in?"
+                color: Theme.ink
+                wrapMode: Text.WordWrap
+                font.pixelSize: Theme.titleSize - 6
+                font.bold: true
+            }
+            Text {
+                objectName: "unitExplanation"
+                width: parent.width
+                text: "The sheet sizes of the shop's paper stocks are read in this unit. "
+                      + "Finished sizes, bleed and margin stay in inches. "
+                      + "You can change this later in General Settings."
+                color: Theme.ink
+                opacity: 0.75
+                wrapMode: Text.WordWrap
+                lineHeight: 1.1
+                font.pixelSize: Theme.bodySize
+            }
         }
 
-        UnitChoice {
-            control: dialog.screen.control("metricBtn")
-            x: 40; y: 170
-            title: "Metric"
-            example: "90 × 55 mm"
-        }
-        UnitChoice {
-            control: dialog.screen.control("standardBtn")
-            x: 320; y: 170
-            title: "Standard"
-            example: "3.5 × 2 in"
+        Row {
+            id: choices
+            x: 40
+            y: words.y + words.height + 32
+            spacing: 20
+            UnitChoice {
+                control: dialog.screen.control("metricBtn")
+                title: "Metric"
+                example: "Sheets: 320 × 450 mm"
+            }
+            UnitChoice {
+                control: dialog.screen.control("standardBtn")
+                title: "Standard"
+                example: "Sheets: 12 × 18 in"
+            }
         }
     }
 

@@ -15,6 +15,15 @@ const QString backButton = QStringLiteral("generalBack");
 const QString inlineCharge = QStringLiteral("inlineBookletCharge");
 const QString message = QStringLiteral("saveMessage");
 
+// Where a charge sits in the table, in the words of its row and column headings.
+QString placeOf(const QString& field)
+{
+    const QString binding =
+        field.startsWith(u"saddle") ? QStringLiteral("Saddle stitching") : QStringLiteral("Perfect binding");
+    const QString column = field.endsWith(u"Setup") ? QStringLiteral("set-up per job") : QStringLiteral("per book");
+    return binding + QStringLiteral(" (") + column + QStringLiteral(")");
+}
+
 }  // namespace
 
 const QStringList& bookletSettings::chargeFields()
@@ -64,6 +73,7 @@ void bookletSettings::save()
     // every installation: the save is refused instead.
     Store store = bookletsettings(context());
     NumberTable table(chargeFields());
+    table.placeOf = placeOf;
     saveNumberTable(*this, store, table);
 }
 

@@ -1,6 +1,6 @@
 // The general settings: the defaults of `generalsettings`, the class-level values, the mark-up
-// entry and when it is copied, Save (numbers, the refusal of a text that is no number, nothing
-// uploaded) and Back.
+// entry and when it is copied, the unit switch, Save (numbers, the refusal of a text that is no
+// number, the "Saved" line, nothing uploaded) and Back.
 #include "settings/generalsettings.h"
 #include "settings/numberfields.h"
 #include "support/testcontext.h"
@@ -43,6 +43,14 @@ private slots:
     void saveRefusesATextThatIsNoNumber_data();
     void saveRefusesATextThatIsNoNumber();
     void saveReloadsTheClickCharges();
+    void storedMarkUpShowsInAFormThatFits_data();
+    void storedMarkUpShowsInAFormThatFits();
+    void savedLine();
+    void unitSwitchShowsTheStoredChoice_data();
+    void unitSwitchShowsTheStoredChoice();
+    void saveStoresTheUnitSwitch_data();
+    void saveStoresTheUnitSwitch();
+    void unitSwitchIsDroppedOnBack();
     void backDiscardsEditsAndStopsListening();
     void backgroundTapEndsTextEntry();
     void customLogoTakesTheBadgesPlace();
@@ -293,6 +301,151 @@ void GeneralSettingsTest::saveReloadsTheClickCharges()
     QCOMPARE(values(t).blackClick, 0.0);
     QVERIFY(std::isnan(values(t).minJob));
     QCOMPARE(values(t).clickSize, QString("No"));
+}
+
+void GeneralSettingsTest::storedMarkUpShowsInAFormThatFits_data()
+{
+    QTest::addColumn<StoredValue>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("saved .55") << StoredValue(0.55) << ".55";
+    QTest::newRow("saved .5 fits as it is") << StoredValue(0.5) << "0.5";
+    QTest::newRow("saved 999") << StoredValue(999.0) << "999";
+    QTest::newRow("text .55") << StoredValue(QString(".55")) << ".55";
+    QTest::newRow("text 0.55") << StoredValue(QString("0.55")) << ".55";
+    // No three characters hold these: shown whole, so nothing is cut.
+    QTest::newRow("saved .125") << StoredValue(0.125) << ".125";
+    QTest::newRow("saved 12.5") << StoredValue(12.5) << "12.5";
+}
+
+void GeneralSettingsTest::storedMarkUpShowsInAFormThatFits()
+{
+    QFETCH(StoredValue, stored);
+    QFETCH(QString, shown);
+    TestContext t;
+    general(t).set("MarkUp", stored);
+    GeneralSettings s(t.context());
+    QCOMPARE(s.at("MarkUpEntry").text(), shown);
+    QCOMPARE(s.at("MarkUp").text(), shown);
+    // The entry's own rules keep what it shows: the field draws it whole.
+    QCOMPARE(s.at("MarkUpEntry").filtered(shown), shown);
+
+    // Saved again untouched, the mark-up is the same number.
+    s.tap("generalSave");
+    verifyNumber(general(t).get("MarkUp"), toNumber(stored));
+}
+
+void GeneralSettingsTest::savedLine()
+{
+    TestContext t;
+    GeneralSettings s(t.context());
+    QVERIFY(!s.at("savedMessage").isVisible());
+    s.typeText("MarkUpEntry", "20");
+    s.tap("generalSave");
+    QVERIFY(s.at("savedMessage").isVisible());
+    QCOMPARE(s.at("savedMessage").text(), QString("Saved"));
+
+    // The next edit takes it away: typing, or the unit switch.
+    s.typeText("MarkUpEntry", "25");
+    QVERIFY(!s.at("savedMessage").isVisible());
+    s.tap("generalSave");
+    QVERIFY(s.at("savedMessage").isVisible());
+    s.tap("unitPrefSwitch");
+    QVERIFY(!s.at("savedMessage").isVisible());
+    s.tap("generalSave");
+    QVERIFY(s.at("savedMessage").isVisible());
+
+    // A refused save says so instead, and never "Saved".
+    s.at("MarkUpEntry").setText("1..");
+    s.tap("generalSave");
+    QVERIFY(!s.at("savedMessage").isVisible());
+    QVERIFY(s.at("saveMessage").isVisible());
+    verifyNumber(general(t).get("MarkUp"), 25);
+}
+
+void GeneralSettingsTest::unitSwitchShowsTheStoredChoice_data()
+{
+    QTest::addColumn<StoredValue>("stored");
+    QTest::addColumn<bool>("metric");
+    QTest::newRow("not asked yet") << StoredValue() << false;
+    QTest::newRow("standard") << StoredValue(QString("standard")) << false;
+    QTest::newRow("metric") << StoredValue(QString("metric")) << true;
+    // Only "metric" prices as metric, so only it shows as metric.
+    QTest::newRow("Metric") << StoredValue(QString("Metric")) << false;
+}
+
+void GeneralSettingsTest::unitSwitchShowsTheStoredChoice()
+{
+    QFETCH(StoredValue, stored);
+    QFETCH(bool, metric);
+    TestContext t;
+    general(t).set("firstRunUnitPref", stored);
+    GeneralSettings s(t.context());
+    QCOMPARE(s.at("unitPrefSwitch").isOn(), metric);
+    // Opening writes no default for it.
+    QVERIFY(general(t).get("firstRunUnitPref") == stored);
+}
+
+void GeneralSettingsTest::saveStoresTheUnitSwitch_data()
+{
+    QTest::addColumn<StoredValue>("stored");
+    QTest::addColumn<int>("flips");
+    QTest::addColumn<StoredValue>("saved");
+    const StoredValue missing;
+    const StoredValue metric(QString("metric"));
+    const StoredValue standard(QString("standard"));
+    // Untouched, a missing choice stays missing: the first-run dialog still asks.
+    QTest::newRow("not asked, untouched") << missing << 0 << missing;
+    QTest::newRow("not asked, to metric") << missing << 1 << metric;
+    QTest::newRow("not asked, there and back") << missing << 2 << standard;
+    QTest::newRow("standard to metric") << standard << 1 << metric;
+    QTest::newRow("metric to standard") << metric << 1 << standard;
+    QTest::newRow("metric untouched") << metric << 0 << metric;
+    QTest::newRow("standard untouched") << standard << 0 << standard;
+}
+
+void GeneralSettingsTest::saveStoresTheUnitSwitch()
+{
+    QFETCH(StoredValue, stored);
+    QFETCH(int, flips);
+    QFETCH(StoredValue, saved);
+    TestContext t;
+    general(t).set("firstRunUnitPref", stored);
+    {
+        GeneralSettings s(t.context());
+        for (int i = 0; i < flips; ++i)
+            QVERIFY(s.tap("unitPrefSwitch"));
+        // Only Save stores it.
+        QVERIFY(general(t).get("firstRunUnitPref") == stored);
+        s.tap("generalSave");
+        QVERIFY(general(t).get("firstRunUnitPref") == saved);
+        QVERIFY(s.tap("generalBack"));
+    }
+    QCOMPARE(t.transport.count(), std::size_t(0));
+
+    // Written through, as texts the quote screens read, and shown at the next opening.
+    t.reopen();
+    QVERIFY(general(t).get("firstRunUnitPref") == saved);
+    GeneralSettings again(t.context());
+    QCOMPARE(again.at("unitPrefSwitch").isOn(), isText(saved, u"metric"));
+}
+
+void GeneralSettingsTest::unitSwitchIsDroppedOnBack()
+{
+    for (const StoredValue& stored : {StoredValue(), StoredValue(QString("standard"))}) {
+        TestContext t;
+        general(t).set("firstRunUnitPref", stored);
+        {
+            // As the start-up primes it, and as a broker leaves it after a flip.
+            GeneralSettings primed(t.context());
+            primed.release("generalBack");
+        }
+        GeneralSettings s(t.context());
+        s.tap("unitPrefSwitch");
+        QVERIFY(s.at("unitPrefSwitch").isOn());
+        s.tap("generalBack");
+        QVERIFY(general(t).get("firstRunUnitPref") == stored);
+        QVERIFY(!s.tap("unitPrefSwitch"));
+    }
 }
 
 void GeneralSettingsTest::backDiscardsEditsAndStopsListening()

@@ -99,6 +99,8 @@ private slots:
     void stockNames();
     void rowSummary_data();
     void rowSummary();
+    void screenSpeaksTheInstallationsUnit_data();
+    void screenSpeaksTheInstallationsUnit();
 
     void defaultCatalogueOnAnEmptyStore();
     void construction_data();
@@ -170,16 +172,30 @@ void PaperStocks::rowSummary_data()
     QTest::addColumn<StoredValue>("width");
     QTest::addColumn<StoredValue>("height");
     QTest::addColumn<StoredValue>("cost");
+    QTest::addColumn<StoredValue>("unitPreference");
     QTest::addColumn<QString>("summary");
+    const StoredValue notAsked;
+    const StoredValue standard(QString("standard"));
+    const StoredValue metric(QString("metric"));
     QTest::newRow("default") << StoredValue(QString("12")) << StoredValue(QString("18")) << StoredValue(QString("0.00"))
-                             << QString("12 \u00D7 18 in \u00B7 $0.00");
+                             << standard << QString("12 \u00D7 18 in \u00B7 $0.00");
     QTest::newRow("cents filled in") << StoredValue(QString("13")) << StoredValue(QString("19.5"))
-                                     << StoredValue(QString(".1")) << QString("13 \u00D7 19.5 in \u00B7 $0.10");
+                                     << StoredValue(QString(".1")) << standard
+                                     << QString("13 \u00D7 19.5 in \u00B7 $0.10");
     QTest::newRow("finer than a cent") << StoredValue(QString("12")) << StoredValue(QString("18"))
-                                       << StoredValue(QString("0.045")) << QString("12 \u00D7 18 in \u00B7 $0.045");
+                                       << StoredValue(QString("0.045")) << standard
+                                       << QString("12 \u00D7 18 in \u00B7 $0.045");
     QTest::newRow("empty cost reads 0") << StoredValue(QString("12")) << StoredValue(QString("18"))
-                                        << StoredValue(QString()) << QString("12 \u00D7 18 in \u00B7 $0.00");
-    QTest::newRow("no record") << StoredValue() << StoredValue() << StoredValue() << QString("No size or cost on record");
+                                        << StoredValue(QString()) << standard
+                                        << QString("12 \u00D7 18 in \u00B7 $0.00");
+    QTest::newRow("no record") << StoredValue() << StoredValue() << StoredValue() << standard
+                               << QString("No size or cost on record");
+    // The sizes are read in the installation's unit, and said in it.
+    QTest::newRow("metric") << StoredValue(QString("320")) << StoredValue(QString("450"))
+                            << StoredValue(QString("0.12")) << metric << QString("320 \u00D7 450 mm \u00B7 $0.12");
+    QTest::newRow("not asked yet reads inches") << StoredValue(QString("12")) << StoredValue(QString("18"))
+                                                << StoredValue(QString("0")) << notAsked
+                                                << QString("12 \u00D7 18 in \u00B7 $0.00");
 }
 
 void PaperStocks::rowSummary()
@@ -187,8 +203,35 @@ void PaperStocks::rowSummary()
     QFETCH(StoredValue, width);
     QFETCH(StoredValue, height);
     QFETCH(StoredValue, cost);
+    QFETCH(StoredValue, unitPreference);
     QFETCH(QString, summary);
-    QCOMPARE(paperStockSummary(width, height, cost), summary);
+    QCOMPARE(paperStockSummary(width, height, cost, sheetSizeUnit(unitPreference)), summary);
+}
+
+void PaperStocks::screenSpeaksTheInstallationsUnit_data()
+{
+    QTest::addColumn<StoredValue>("unitPreference");
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("not asked yet") << StoredValue() << "in";
+    QTest::newRow("standard") << StoredValue(QString("standard")) << "in";
+    QTest::newRow("metric") << StoredValue(QString("metric")) << "mm";
+}
+
+void PaperStocks::screenSpeaksTheInstallationsUnit()
+{
+    QFETCH(StoredValue, unitPreference);
+    QFETCH(QString, unit);
+    TestContext t;
+    t->stores().open("generalsettings").set("firstRunUnitPref", unitPreference);
+    seedCatalogue(t, {"Bond"});
+    PaperStocks1 s(t.context());
+    QCOMPARE(s.rowDetails(), QStringList{"12 \u00D7 18 " + unit + " \u00B7 $0.05"});
+    s.tap("paperAddBtn");
+    QCOMPARE(s.stockPopup()->sizeUnit(), unit);
+    s.stockPopup()->tap("closeBtn");
+    test::dropDeleted();
+    touchRow(t, s, 0, 0);
+    QCOMPARE(s.stockPopup()->sizeUnit(), unit);
 }
 
 void PaperStocks::defaultCatalogueOnAnEmptyStore()
@@ -386,19 +429,35 @@ void PaperStocks::editShowsTheRecord()
     p->tap("closeBtn");
     test::dropDeleted();
 
-    // A stock without a record shows its own name; its missing numbers must be typed to save.
+    // A stock without a record shows its own name and empty numbers, ready to be typed.
     touchRow(t, s, 2, 0);
     p = s.stockPopup();
     QCOMPARE(p->texts().name, QString("Split"));
+    QCOMPARE(p->texts().width, QString());
+    QCOMPARE(p->texts().height, QString());
+    QCOMPARE(p->texts().cost, QString());
     QCOMPARE(s.rowDetails().at(2), QString("No size or cost on record"));
-    p->tap("saveBtn");
-    QVERIFY(p->at("saveMessage").isVisible());
     QCOMPARE(t.transport.count(), std::size_t(0));
-    fill(*p, "Split", "11", "17", "0");
+    // Typed into, the fields take the numbers alone and save.
+    p->typeText("Width", p->texts().width + "11");
+    p->typeText("Height", p->texts().height + "17");
+    p->typeText("Cost", p->texts().cost + "0");
     p->tap("saveBtn");
     test::dropDeleted();
+    QVERIFY(!s.stockPopup());
     QCOMPARE(record(t, "Split"), (QStringList{"Split", "11", "17", "0"}));
     QCOMPARE(t->paperCatalogue().names(), (QStringList{"Bond", "Gloss", "Split"}));
+
+    // A record missing some keys shows those empty and the others as stored.
+    paperStore(t).set("HalfName", QString("Half"));
+    paperStore(t).set("HalfCost", QString("0.3"));
+    paperStore(t).set("paperArray", QStringList{"Half"});
+    PaperStocks1 other(t.context());
+    touchRow(t, other, 0, 0);
+    p = other.stockPopup();
+    QCOMPARE(p->texts().width, QString());
+    QCOMPARE(p->texts().height, QString());
+    QCOMPARE(p->texts().cost, QString("0.3"));
 }
 
 void PaperStocks::deleteKeepsTheRecord()

@@ -1,7 +1,9 @@
-// The first run: the unit dialog, the walk-through's frames and slides, and the skip rules.
+// The first run: the unit dialog, the walk-through's frames and slides, and the skip rules; the
+// unit choice changed later in the general settings.
 #include "app/startscreen/setunitprefs.h"
 #include "app/startscreen/ssintro.h"
 #include "app/startscreen/startscreen.h"
+#include "settings/generalsettings.h"
 #include "support/testcontext.h"
 
 #include <QtTest>
@@ -92,6 +94,8 @@ private slots:
     void walkThroughOnlyOfferedBeforeItWasEverEnded();
     void runEndedDuringTheWalkThroughOffersNothingNextTime();
     void unitDialogTakesOneAnswer();
+    void generalSettingsChangeTheChoiceLater_data();
+    void generalSettingsChangeTheChoiceLater();
 };
 
 void WalkThrough::firstStartAsksForTheUnitsFirst()
@@ -263,6 +267,48 @@ void WalkThrough::unitDialogTakesOneAnswer()
     QVERIFY(!dialog->tap("standardBtn"));
     QCOMPARE(chosen.count(), 1);
     QVERIFY(isText(unitPref(t), u"metric"));
+    dropDeleted();
+}
+
+void WalkThrough::generalSettingsChangeTheChoiceLater_data()
+{
+    QTest::addColumn<QString>("firstAnswer");  // empty: the dialog was never answered
+    QTest::addColumn<int>("flips");
+    QTest::addColumn<QString>("stored");  // empty: still missing
+    QTest::newRow("never asked, saved untouched") << "" << 0 << "";
+    QTest::newRow("never asked, switched to metric") << "" << 1 << "metric";
+    QTest::newRow("metric, switched back to standard") << "metricBtn" << 1 << "standard";
+    QTest::newRow("standard, switched to metric") << "standardBtn" << 1 << "metric";
+    QTest::newRow("metric, saved untouched") << "metricBtn" << 0 << "metric";
+}
+
+void WalkThrough::generalSettingsChangeTheChoiceLater()
+{
+    QFETCH(QString, firstAnswer);
+    QFETCH(int, flips);
+    QFETCH(QString, stored);
+    TestContext t;
+    t->stores().open("FRSettings").set("firstRun", QStringLiteral("done"));
+    if (!firstAnswer.isEmpty()) {
+        StartScreen start(t.context());
+        start.unitDialog()->tap(firstAnswer);
+        dropDeleted();
+    }
+    {
+        GeneralSettings s(t.context());
+        for (int i = 0; i < flips; ++i)
+            s.tap("unitPrefSwitch");
+        s.tap("generalSave");
+        s.tap("generalBack");
+    }
+    t.reopen();
+    if (stored.isEmpty())
+        QVERIFY(isAbsent(unitPref(t)));
+    else
+        QVERIFY(isText(unitPref(t), stored));
+    // While no choice is stored, the next start asks again.
+    StartScreen next(t.context());
+    QCOMPARE(next.unitDialog() != nullptr, stored.isEmpty());
     dropDeleted();
 }
 

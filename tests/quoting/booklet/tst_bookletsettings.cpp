@@ -204,15 +204,21 @@ void BookletSettingsTest::saveRefusesAChargeThatIsNoNumber_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
-    for (const QString& name : charges)
-        QTest::newRow(qPrintable(name + " 1..5")) << name << "1..5";
-    QTest::newRow("only a point") << "perfectSetup" << ".";
+    // The refusal names the field by its row and column, as the other tables do.
+    QTest::addColumn<QString>("place");
+    const QStringList places = {"Saddle stitching (per book)", "Saddle stitching (set-up per job)",
+                                "Perfect binding (per book)", "Perfect binding (set-up per job)"};
+    const QStringList fields = {"saddleChargePer", "saddleSetup", "perfectChargePer", "perfectSetup"};
+    for (int i = 0; i < fields.size(); ++i)
+        QTest::newRow(qPrintable(fields[i] + " 1..5")) << fields[i] << "1..5" << places[i];
+    QTest::newRow("only a point") << "perfectSetup" << "." << places[3];
 }
 
 void BookletSettingsTest::saveRefusesAChargeThatIsNoNumber()
 {
     QFETCH(QString, field);
     QFETCH(QString, typed);
+    QFETCH(QString, place);
     TestContext t;
     bookletSettings s(t.context());
     // A valid edit in another field goes nowhere either.
@@ -222,7 +228,7 @@ void BookletSettingsTest::saveRefusesAChargeThatIsNoNumber()
     s.tap("generalSave");
 
     QVERIFY(s.at("saveMessage").isVisible());
-    QCOMPARE(s.at("saveMessage").text(), notANumberMessage(typed));
+    QCOMPARE(s.at("saveMessage").text(), place + ": " + notANumberMessage(typed));
     const QStringList texts = {"0.75", "1.00", "50", "75"};
     for (int i = 0; i < charges.size(); ++i)
         verifyText(booklet(t).get(charges[i]), texts[i]);

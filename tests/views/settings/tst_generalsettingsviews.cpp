@@ -14,7 +14,8 @@ using brellow::test::TestContext;
 
 namespace {
 
-const QStringList generalControls = {"MarkUp", "MarkUpEntry", "generalSave", "generalBack", "BRlogo", "saveMessage", "bkgrnd"};
+const QStringList generalControls = {"MarkUp",      "MarkUpEntry",  "generalSave",    "generalBack", "BRlogo",
+                                     "saveMessage", "savedMessage", "unitPrefSwitch", "bkgrnd"};
 
 // A screen drawn as the app draws it, on a 1024 x 768 stage.
 struct Stage : test::ViewStage
@@ -32,6 +33,8 @@ class GeneralSettingsViews : public QObject
 private slots:
     void generalSettings();
     void generalSettingsRefusal();
+    void unitSwitchAndSavedLine();
+    void storedMarkUpDrawnWhole();
 };
 
 void GeneralSettingsViews::generalSettings()
@@ -103,6 +106,54 @@ void GeneralSettingsViews::generalSettingsRefusal()
     QVERIFY(stage.element("saveMessage")->isVisible());
     QVERIFY(stage.element("saveMessage")->height() > 0);
     stage.shot("generalsettings-refused.png");
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+void GeneralSettingsViews::unitSwitchAndSavedLine()
+{
+    TestContext t;
+    Store general = t->stores().open("generalsettings");
+    GeneralSettings& s = *t->screens().open<GeneralSettings>(t.context());
+    Stage stage(s);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    QVERIFY2(stage.isTouchTarget("unitPrefSwitch"), "unitPrefSwitch");
+    QVERIFY(!stage.element("savedMessage")->isVisible());
+    // Not asked yet: the switch shows standard.
+    QVERIFY(!s.at("unitPrefSwitch").isOn());
+    stage.shot("generalsettings-units-standard.png");
+
+    stage.click("unitPrefSwitch");
+    QVERIFY(s.at("unitPrefSwitch").isOn());
+    QVERIFY(!general.contains("firstRunUnitPref"));
+    stage.click("generalSave");
+    QCOMPARE(general.get("firstRunUnitPref"), StoredValue(QString("metric")));
+    QVERIFY(stage.element("savedMessage")->isVisible());
+    stage.shot("generalsettings-saved-metric.png");
+
+    // The next edit takes the line away.
+    stage.click("unitPrefSwitch");
+    QVERIFY(!s.at("unitPrefSwitch").isOn());
+    QVERIFY(!stage.element("savedMessage")->isVisible());
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+void GeneralSettingsViews::storedMarkUpDrawnWhole()
+{
+    TestContext t;
+    t->stores().open("generalsettings").set("MarkUp", 0.55);
+    GeneralSettings& s = *t->screens().open<GeneralSettings>(t.context());
+    Stage stage(s);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    QCOMPARE(stage.shownText("MarkUpEntry"), QString(".55"));
+    // The last digit taken back and typed again: the same mark-up is saved.
+    stage.click("MarkUpEntry");
+    QTest::keyClick(&stage.view, Qt::Key_End);
+    QTest::keyClick(&stage.view, Qt::Key_Backspace);
+    stage.type("5");
+    QCOMPARE(s.at("MarkUpEntry").text(), QString(".55"));
+    stage.click("generalSave");
+    QCOMPARE(t->stores().open("generalsettings").get("MarkUp"), StoredValue(0.55));
+    stage.shot("generalsettings-markup-55.png");
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }
 

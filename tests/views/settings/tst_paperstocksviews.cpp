@@ -35,6 +35,32 @@ struct Stage : test::ViewStage
     }
 };
 
+// The texts drawn under item, in drawing order.
+QStringList drawnTexts(QQuickItem* item)
+{
+    QStringList texts;
+    if (!item || !item->isVisible())
+        return texts;
+    if (item->inherits("QQuickText"))
+        texts << item->property("text").toString();
+    for (QQuickItem* child : item->childItems())
+        texts << drawnTexts(child);
+    return texts;
+}
+
+// The first drawn text element whose text starts with the given words.
+QQuickItem* textStarting(QQuickItem* item, const QString& words)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->inherits("QQuickText") && item->property("text").toString().startsWith(words))
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = textStarting(child, words))
+            return found;
+    return nullptr;
+}
+
 void checkTouchTarget(Stage& stage, const QString& name)
 {
     QQuickItem* item = stage.element(name);
@@ -53,6 +79,8 @@ private slots:
     void stockPopup();
     void deleteConfirmation();
     void longListScrolls();
+    void metricInstallationSaysMillimetres();
+    void longNameLeavesTheButtonsRoom();
     void customLogoInTheSlot();
 };
 
@@ -67,6 +95,10 @@ void PaperStocksViews::list()
         QVERIFY2(stage.element(name), qPrintable(name));
     for (const QString& name : QStringList{"paperAddBtn", "PSBack", "paperStockRow0", "paperStockRow8"})
         checkTouchTarget(stage, name);
+    // Nine stocks fit: nothing lies below, and no scroll indicator says so.
+    QVERIFY(stage.element("paperStocksScroll"));
+    QVERIFY(!stage.element("paperStocksScroll")->isVisible());
+    QVERIFY(drawnTexts(stage.element("paperStockRow0")).contains(u"12 \u00D7 18 in \u00B7 $0.00"_qs));
     stage.shot("paperstocks-list.png");
 
     // A quick tap on a row selects it and edits it.
@@ -115,9 +147,24 @@ void PaperStocksViews::stockPopup()
     stage.type("Linen 13x19");
     QCOMPARE(popup->texts().name, QString("Linen 13x19"));
     QVERIFY(!stage.element("saveMessage")->isVisible());
+    // A touch on a preset number selects it: what is typed replaces it. Letters do not get in.
     stage.click("Width");
-    stage.type("3a");  // letters do not get into a number field
-    QCOMPARE(popup->texts().width, QString("03"));
+    stage.shot("paperstockinfo-preset-selected.png");
+    stage.type("3a");
+    QCOMPARE(popup->texts().width, QString("3"));
+    QCOMPARE(stage.shownText("Width"), QString("3"));
+    stage.click("Height");
+    stage.type("4");
+    QCOMPARE(popup->texts().height, QString("4"));
+    stage.click("Cost");
+    stage.type(".05");
+    QCOMPARE(popup->texts().cost, QString(".05"));
+    // A second touch on a field that has the focus places the cursor and keeps the text.
+    stage.click("Cost");
+    QTest::keyClick(&stage.view, Qt::Key_End);
+    stage.type("5");
+    QCOMPARE(popup->texts().cost, QString(".055"));
+    QVERIFY(drawnTexts(stage.element("saveBtn")->parentItem()->parentItem()).contains(u"Sheet width (in)"_qs));
     stage.shot("paperstockinfo.png");
     stage.click("saveBtn");
     QVERIFY(screen.popups().empty());
@@ -194,6 +241,15 @@ void PaperStocksViews::longListScrolls()
     QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
     QVERIFY(!stage.element("paperStockRow29") || !stage.element("paperStockRow29")->isVisible()
             || stage.element("paperStockRow29")->mapToScene(QPointF()).y() > 662);
+    // More lies below, and the indicator says so: a thumb at the top, as long as the part shown.
+    QQuickItem* track = stage.element("paperStocksScroll");
+    QQuickItem* thumb = stage.element("paperStocksScrollThumb");
+    QVERIFY(track && thumb);
+    QVERIFY(track->isVisible());
+    QCOMPARE(thumb->y(), 0.0);
+    QVERIFY(thumb->height() < track->height() / 2);
+    QVERIFY(thumb->height() >= 32);
+    stage.shot("paperstocks-long.png");
 
     // A drag scrolls the list and is neither a tap nor a long press.
     QPoint at = stage.centre("paperStockRow6");
@@ -209,7 +265,58 @@ void PaperStocksViews::longListScrolls()
     QCOMPARE(screen.selectedRow(), -1);
     QVERIFY(stage.element("paperStockRow0") == nullptr
             || stage.element("paperStockRow0")->mapToScene(QPointF()).y() < 146);
+    QVERIFY(thumb->y() > 0);
+    QVERIFY(thumb->y() + thumb->height() <= track->height());
     stage.shot("paperstocks-scrolled.png");
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+void PaperStocksViews::metricInstallationSaysMillimetres()
+{
+    TestContext t;
+    t->stores().open("generalsettings").set("firstRunUnitPref", QString("metric"));
+    PaperStocks1& screen = *t->screens().open<PaperStocks1>(t.context());
+    Stage stage(screen);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    QVERIFY(drawnTexts(stage.element("paperStockRow0")).contains(u"12 \u00D7 18 mm \u00B7 $0.00"_qs));
+    stage.click("paperAddBtn");
+    QVERIFY(screen.stockPopup());
+    const QStringList labels = drawnTexts(stage.element("saveBtn")->parentItem()->parentItem());
+    QVERIFY(labels.contains(u"Sheet width (mm)"_qs));
+    QVERIFY(labels.contains(u"Sheet height (mm)"_qs));
+    QVERIFY(!labels.join('|').contains(u"(in)"_qs));
+    stage.shot("paperstockinfo-metric.png");
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+void PaperStocksViews::longNameLeavesTheButtonsRoom()
+{
+    TestContext t;
+    Store store = t->stores().open("paperpage1");
+    const QString name = "100# Gloss Enamel Heavyweight Cover 12x18";
+    store.set("paperArray", QStringList{name});
+    store.set("firstRunNewPaper", QString("No"));
+    PaperStocks1& screen = *t->screens().open<PaperStocks1>(t.context());
+    Stage stage(screen);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    const QPoint row = stage.centre("paperStockRow0");
+    QTest::mousePress(&stage.view, Qt::LeftButton, {}, row);
+    t.clock.advance(PaperStocks1::longPressMs);
+    QTest::mouseRelease(&stage.view, Qt::LeftButton, {}, row);
+    stage.settle();
+    QVERIFY(screen.deleteConfirmation());
+
+    // The question, however long, ends well above the buttons; the buttons stand apart.
+    QQuickItem* note = textStarting(stage.view.rootObject(), "Its sheet size and cost");
+    QVERIFY(note);
+    const QRectF noteBox = note->mapRectToScene(QRectF(0, 0, note->width(), note->implicitHeight()));
+    const QRectF no = stage.drawn("noBtn");
+    const QRectF yes = stage.drawn("yesBtn");
+    QVERIFY2(no.top() - noteBox.bottom() >= 32, qPrintable(QString::number(no.top() - noteBox.bottom())));
+    QVERIFY(yes.left() - no.right() >= 24);
+    QVERIFY(no.width() >= 150 && yes.width() >= 150);
+    QVERIFY(no.height() >= 56 && yes.height() >= 56);
+    stage.shot("deletescreen-longname.png");
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }
 

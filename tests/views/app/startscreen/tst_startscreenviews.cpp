@@ -77,9 +77,22 @@ public:
         return colours.size() > 8;
     }
 
+    // Every text drawn, in drawing order.
+    QStringList texts() const { return textsIn(m_item.get()); }
+
     QStringList warnings;
 
 private:
+    static QStringList textsIn(QQuickItem* item)
+    {
+        QStringList out;
+        if (item->inherits("QQuickText"))
+            out << item->property("text").toString();
+        for (QQuickItem* child : item->childItems())
+            out << textsIn(child);
+        return out;
+    }
+
     static QQuickItem* findIn(QQuickItem* item, const QString& name)
     {
         const auto children = item->childItems();
@@ -162,6 +175,20 @@ void StartScreenViews::unitDialogPlacesBothAnswers()
     QVERIFY2(view.ready(), qPrintable(view.warnings.join('\n')));
     for (const QString& name : dialog.controlNames())
         QVERIFY2(view.find(name), qPrintable(name));
+    // It says what the choice does: only the paper sizes are read in the unit; finished sizes,
+    // bleed and margin stay in inches; the general settings change it later.
+    QVERIFY(view.find("unitQuestion") && view.find("unitExplanation"));
+    const QString question = view.find("unitQuestion")->property("text").toString();
+    const QString explanation = view.find("unitExplanation")->property("text").toString();
+    QVERIFY2(question.contains("paper sizes"), qPrintable(question));
+    for (const char* words : {"paper stocks are read in this unit", "Finished sizes, bleed and margin stay in inches",
+                              "General Settings"})
+        QVERIFY2(explanation.contains(words), qPrintable(explanation));
+    QVERIFY(view.texts().contains("Sheets: 320 \u00D7 450 mm"));
+    QVERIFY(view.texts().contains("Sheets: 12 \u00D7 18 in"));
+    QVERIFY(!view.texts().join('|').contains("90 \u00D7 55"));
+    QVERIFY(view.shoot("unitdialog-alone"));
+
     QSignalSpy chosen(&dialog, &setUnitPrefs::chosen);
     view.tap(view.find("standardBtn"));
     QCOMPARE(chosen.count(), 1);
