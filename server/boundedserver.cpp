@@ -32,6 +32,7 @@ struct RequestState
     bool deadlinePassed = false;
     bool tooLarge = false;
     bool closeAfterReply = false;
+    std::size_t reservedBodyBytes = 0;
 };
 
 thread_local RequestState* currentRequest = nullptr;
@@ -100,7 +101,7 @@ public:
         m_readDeadline = Clock::now() + m_deadline;
         m_delivered = 0;
         m_writing = false;
-        m_state = RequestState();
+        m_state.deadlinePassed = m_state.tooLarge = m_state.closeAfterReply = false;
     }
 
     // Waits for the next request's first byte, at most idle and never past the request deadline.
@@ -241,6 +242,8 @@ bool carriesBody(const std::string& method)
 httplib::Server::HandlerResponse refuseBody(httplib::Response& res, int status)
 {
     res.status = status;
+    if (status == 503)
+        res.set_header("Retry-After", "1");
     res.set_header("Connection", "close");
     if (currentRequest)
         currentRequest->closeAfterReply = true;
@@ -255,7 +258,7 @@ BoundedServer::BoundedServer(const ConnectionLimits& limits) : m_limits(limits)
     new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     set_payload_max_length(limits.maxBodyBytes);
 
-    set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         if (req.has_header("Transfer-Encoding"))
             return refuseBody(res, 411);
         const std::size_t lengths = req.get_header_value_count("Content-Length");
@@ -268,8 +271,40 @@ BoundedServer::BoundedServer(const ConnectionLimits& limits) : m_limits(limits)
             if (req.get_header_value_count("Content-Encoding") > 1 || (!encoding.empty() && encoding != "identity"))
                 return refuseBody(res, 415);
         }
+        if (lengths == 1 && !reserveBody(std::stoull(req.get_header_value("Content-Length"))))
+            return refuseBody(res, 503);
         return httplib::Server::HandlerResponse::Unhandled;
     });
+}
+
+bool BoundedServer::reserveBody(std::uint64_t bytes)
+{
+    // Over the body limit it is refused 413 anyway, with nothing of it kept.
+    if (bytes <= smallBodyBytes || bytes > m_limits.maxBodyBytes || !currentRequest)
+        return true;
+    std::lock_guard lock(m_bodyMutex);
+    if (m_bodyBytes + bytes > m_limits.bodyMemoryBytes)
+        return false;
+    m_bodyBytes += bytes;
+    currentRequest->reservedBodyBytes = static_cast<std::size_t>(bytes);
+    return true;
+}
+
+void BoundedServer::releaseBody()
+{
+    if (!currentRequest || currentRequest->reservedBodyBytes == 0)
+        return;
+    std::lock_guard lock(m_bodyMutex);
+    m_bodyBytes -= currentRequest->reservedBodyBytes;
+    currentRequest->reservedBodyBytes = 0;
+}
+
+int BoundedServer::bindTo(const std::string& host, int port)
+{
+    const int bound = port == 0 ? bind_to_any_port(host) : (bind_to_port(host, port) ? port : -1);
+    if (bound >= 0)
+        ::listen(svr_sock_, SOMAXCONN);
+    return bound;
 }
 
 bool BoundedServer::process_and_close_socket(socket_t sock)
@@ -286,6 +321,7 @@ bool BoundedServer::process_and_close_socket(socket_t sock)
             break;
         bool closed = false;
         ok = process_request(stream, left == 1, closed, nullptr);
+        releaseBody();
         linger = state.closeAfterReply || state.tooLarge;
         if (!ok || closed || linger || state.deadlinePassed)
             break;

@@ -36,8 +36,9 @@ constexpr const char* usage = R"(Usage:
       Serves the shop service from the data folder DIR (created when missing). Port 0 picks a
       free port. Prints "listening on http://HOST:PORT/" once it accepts requests.
       LIMITS, each --name N (default):
-        --threads (32)                  workers serving connections
+        --threads (64)                  workers serving connections
         --request-deadline-ms (30000)   time for a request's headers and body, and for its reply
+        --body-memory-mib (64)          request bodies read at once, together; more get 503
         --hash-memory-mib (64)          memory of each argon2id password hash, at least 19
         --hash-time-cost (2)            passes of each password hash, at least 2
         --hash-concurrency (1)          password hashes computed at once
@@ -195,7 +196,7 @@ struct LimitOptions
 };
 
 const std::set<std::string> limitOptionNames = {
-    "threads",         "request-deadline-ms",       "hash-memory-mib", "hash-time-cost",
+    "threads",         "request-deadline-ms",       "body-memory-mib",       "hash-memory-mib", "hash-time-cost",
     "hash-concurrency", "hash-queue",               "failed-checks-per-address", "logos-per-id",
     "logo-uploads-per-address", "logo-mib-per-address", "min-free-mib"};
 
@@ -222,11 +223,14 @@ LimitOptions limitOptions(const Arguments& args)
     };
     constexpr std::uint64_t mib = 1u << 20;
     std::uint64_t deadlineMs = static_cast<std::uint64_t>(limits.connections.requestDeadline.count());
+    std::uint64_t bodyMib = limits.connections.bodyMemoryBytes / mib;
     std::uint64_t hashMib = limits.hashing.memoryBytes / mib;
     std::uint64_t logoMib = limits.logos.bytesPerAddress / mib;
     std::uint64_t freeMib = limits.logos.minFreeBytes / mib;
     number("threads", 1, 1024, limits.connections.workerThreads);
     number("request-deadline-ms", 1, 3'600'000, deadlineMs);
+    // At least one largest body must fit, or large uploads could never be taken.
+    number("body-memory-mib", (maxRequestBytes + mib - 1) / mib, 65536, bodyMib);
     number("hash-memory-mib", minHashMemoryBytes / mib, 4096, hashMib);
     number("hash-time-cost", minHashTimeCost, 64, limits.hashing.timeCost);
     number("hash-concurrency", 1, 64, limits.hashing.concurrent);
@@ -238,6 +242,7 @@ LimitOptions limitOptions(const Arguments& args)
     number("min-free-mib", 0, 1'000'000'000, freeMib);
     limits.connections.requestDeadline = std::chrono::milliseconds(deadlineMs);
     limits.connections.maxBodyBytes = maxRequestBytes;
+    limits.connections.bodyMemoryBytes = static_cast<std::size_t>(bodyMib * mib);
     limits.hashing.memoryBytes = static_cast<std::size_t>(hashMib * mib);
     limits.logos.bytesPerAddress = logoMib * mib;
     limits.logos.minFreeBytes = freeMib * mib;
@@ -282,13 +287,10 @@ int serve(const Arguments& args)
     BoundedServer server(options.limits.connections);
     setUpService(server, service.folder, *service.database, options.limits);
 
-    if (port == 0) {
-        port = server.bind_to_any_port(host);
-        if (port < 0)
-            return fail("cannot listen on " + host);
-    } else if (!server.bind_to_port(host, port)) {
-        return fail("cannot listen on " + host + ":" + std::to_string(port));
-    }
+    const int wanted = port;
+    port = server.bindTo(host, wanted);
+    if (port < 0)
+        return fail(wanted == 0 ? "cannot listen on " + host : "cannot listen on " + host + ":" + std::to_string(wanted));
     const std::string shownHost = host.find(':') != std::string::npos ? "[" + host + "]" : host;
     std::printf("listening on http://%s:%d/\n", shownHost.c_str(), port);
     std::fflush(stdout);

@@ -205,6 +205,7 @@ private slots:
     void accountFormsOnly();
     void chunkedBodyRefusedBeforeBuffering();
     void slowClientsAreCutOff();
+    void bodiesShareAMemoryBudget();
     void failedChecksLimitedPerAddress();
     void hashCostIsASetting();
     void logoUploadsLimited_data();
@@ -726,6 +727,44 @@ void ServerHttp::slowClientsAreCutOff()
     QTRY_VERIFY_WITH_TIMEOUT(allClosed(), 20000);
     for (const auto& socket : slow)
         QVERIFY2(socket->readAll().startsWith("HTTP/1.1 408 "), "a slow client was not answered 408");
+}
+
+// Large bodies read at the same time share a budget; one that does not fit is answered 503 from
+// its headers, and fits again once the others are done.
+void ServerHttp::bodiesShareAMemoryBudget()
+{
+    ServerProcess server;
+    server.setOption("body-memory-mib", "9");
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const std::string big(5u << 20, 'x');
+    // Refused by the upload rules once read, so that no attempt stores anything.
+    const auto attempt = [&] { return clientFor(server)->Post("/upload.php", logoForm("..", "x.jpg", jpeg + big)); };
+    auto res = attempt();
+    QVERIFY(res);
+    QCOMPARE(res->status, 403);
+
+    // A body of 5 MiB announced and never sent holds its share while the server waits for it.
+    QTcpSocket holder;
+    holder.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    QVERIFY(holder.waitForConnected(5000));
+    holder.write("POST /upload.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=zz\r\n"
+                 "Content-Length: " + QByteArray::number(5 << 20) + "\r\n\r\n--zz");
+    QVERIFY(holder.waitForBytesWritten(5000));
+    const QDeadlineTimer deadline(10000);
+    do {
+        res = attempt();
+        QVERIFY(res);
+    } while (res->status == 403 && !deadline.hasExpired());
+    QCOMPARE(res->status, 503);
+    QVERIFY(std::stoi(res->get_header_value("Retry-After")) > 0);
+
+    holder.abort();
+    const QDeadlineTimer again(10000);
+    do {
+        res = attempt();
+        QVERIFY(res);
+    } while (res->status == 503 && !again.hasExpired());
+    QCOMPARE(res->status, 403);
 }
 
 // Failed password checks from one address are limited, sign-ins and settings uploads together;
