@@ -8,6 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace brellow::server {
@@ -21,6 +22,8 @@ namespace {
     throw fs::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
 }
 
+constexpr std::string_view temporaryPrefix = ".incoming-";
+
 // A file with the content, written and flushed to disk under a temporary name in the target's
 // folder, so that it can be moved into place in one step.
 class TemporaryFile
@@ -28,7 +31,7 @@ class TemporaryFile
 public:
     TemporaryFile(const fs::path& folder, std::string_view content)
     {
-        std::string pattern = (folder / ".incoming-XXXXXX").string();
+        std::string pattern = (folder / (std::string(temporaryPrefix) + "XXXXXX")).string();
         const int fd = mkstemp(pattern.data());
         if (fd < 0)
             failWith("cannot create a file", folder);
@@ -97,11 +100,9 @@ DataFolder::DataFolder(fs::path root) : m_root(std::move(root)) {}
 
 void DataFolder::prepare() const
 {
-    if (!fs::exists(m_root)) {
-        fs::create_directories(m_root);
-        // The database holds the administrator's password hash.
-        fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::replace);
-    }
+    fs::create_directories(m_root);
+    // The database holds password hashes; a folder left open (or opened since) is closed again.
+    fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::replace);
     for (UploadArea area : {UploadArea::Primary, UploadArea::Mirror})
         fs::create_directories(areaRoot(area));
     const fs::path settingsFolder = areaRoot(UploadArea::Primary) / "settings";
@@ -116,6 +117,58 @@ void DataFolder::prepare() const
 fs::path DataFolder::databaseFile() const
 {
     return m_root / "brellow.sqlite";
+}
+
+void DataFolder::makeDatabasePrivate() const
+{
+    const std::string database = databaseFile().string();
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const fs::path file = database + suffix;
+        std::error_code missing;
+        if (fs::is_regular_file(fs::symlink_status(file, missing)))
+            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    }
+}
+
+std::size_t DataFolder::sweepIncompleteUploads() const
+{
+    std::size_t removed = 0;
+    for (UploadArea area : {UploadArea::Primary, UploadArea::Mirror}) {
+        const fs::path root = areaRoot(area);
+        if (!fs::is_directory(root))
+            continue;
+        // Symbolic links are neither followed nor removed: only what TemporaryFile made goes.
+        for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied);
+             it != fs::recursive_directory_iterator(); ++it) {
+            if (it->is_symlink() || !it->is_regular_file()
+                || !it->path().filename().string().starts_with(temporaryPrefix))
+                continue;
+            if (fs::remove(it->path()))
+                ++removed;
+        }
+    }
+    return removed;
+}
+
+std::size_t DataFolder::logoCount(UploadArea area, std::string_view folder) const
+{
+    if (!isIdentifier(folder))
+        return 0;
+    const fs::path path = areaRoot(area) / fs::path(folder);
+    std::error_code error;
+    std::size_t count = 0;
+    for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error))
+        if (isLogoFileName(it->path().filename().string()))
+            ++count;
+    return count;
+}
+
+std::optional<std::uint64_t> DataFolder::freeBytes() const
+{
+    struct statvfs disk{};
+    if (::statvfs(m_root.c_str(), &disk) != 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
 }
 
 fs::path DataFolder::areaRoot(UploadArea area) const

@@ -1,6 +1,8 @@
 #pragma once
 #include "uploadrules.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,11 +24,24 @@ class DataFolder
 public:
     explicit DataFolder(std::filesystem::path root);
 
-    // Creates the folders and, where there is none yet, the default settings file.
+    // Creates the folders and, where there is none yet, the default settings file, and makes the
+    // folder private to its owner (0700) however it was left.
     // Throws std::filesystem::filesystem_error or std::runtime_error.
     void prepare() const;
 
     std::filesystem::path databaseFile() const;
+    // The database and its journal files readable by the owner only (0600); they hold password
+    // hashes. For every start, not only the one that creates them.
+    void makeDatabasePrivate() const;
+
+    // Removes the temporary files of uploads that a killed server left half-written; returns how
+    // many. Only while no server writes to the folder.
+    std::size_t sweepIncompleteUploads() const;
+
+    // How many logos the identifier folder holds (0 for a name that is no identifier).
+    std::size_t logoCount(UploadArea area, std::string_view folder) const;
+    // Bytes free to the service on the folder's disk; no value when that cannot be told.
+    std::optional<std::uint64_t> freeBytes() const;
 
     std::optional<std::string> readSettings(UploadArea area) const;
     // Only for a folder that is an identifier and a name of the form LOGO-<identifier>.jpg.

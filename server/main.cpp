@@ -1,15 +1,19 @@
 // brellow-server: the stand-in shop service. Serves the settings file, takes the uploads the app
 // makes, keeps the brokers' accounts, counts installs and publishes notices, all from one data
 // folder.
+#include "boundedserver.h"
 #include "database.h"
 #include "datafolder.h"
 #include "passwordhash.h"
 #include "routes.h"
+#include "servicelimits.h"
+#include "uploadrules.h"
 
 #include <httplib.h>
 #include <sodium.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -28,9 +32,22 @@ using namespace brellow::server;
 namespace {
 
 constexpr const char* usage = R"(Usage:
-  brellow-server serve --data DIR [--host 127.0.0.1] [--port 8710]
+  brellow-server serve --data DIR [--host 127.0.0.1] [--port 8710] [LIMITS]
       Serves the shop service from the data folder DIR (created when missing). Port 0 picks a
       free port. Prints "listening on http://HOST:PORT/" once it accepts requests.
+      LIMITS, each --name N (default):
+        --threads (64)                  workers serving connections
+        --request-deadline-ms (30000)   time for a request's headers and body, and for its reply
+        --body-memory-mib (64)          request bodies read at once, together; more get 503
+        --hash-memory-mib (64)          memory of each argon2id password hash, at least 19
+        --hash-time-cost (2)            passes of each password hash, at least 2
+        --hash-concurrency (1)          password hashes computed at once
+        --hash-queue (8)                password checks waiting for one; more get 503
+        --failed-checks-per-address (20)  failed password checks per address per 15 minutes
+        --logos-per-id (25)             logos one identifier may hold
+        --logo-uploads-per-address (20) logos stored per address per hour
+        --logo-mib-per-address (40)     MiB of logos stored per address per hour
+        --min-free-mib (512)            free disk space below which logos are refused
   brellow-server set-admin --data DIR --user NAME
       Reads the administrator's password as one line from standard input and stores the user
       with a hash of it. Settings uploads need these credentials.
@@ -104,7 +121,7 @@ int usageError(const std::string& message)
     return 2;
 }
 
-// Opens the data folder, creating its layout on first use.
+// Opens the data folder, creating its layout on first use and making it private every time.
 struct Service
 {
     explicit Service(const std::string& dir) : folder(dir)
@@ -113,6 +130,7 @@ struct Service
             throw std::runtime_error("--data needs a folder");
         folder.prepare();
         database = std::make_unique<Database>(folder.databaseFile());
+        folder.makeDatabasePrivate();
     }
     DataFolder folder;
     std::unique_ptr<Database> database;
@@ -170,6 +188,67 @@ int publishNotice(const Arguments& args)
     return 0;
 }
 
+// The serve command's limits from its options; the error names the option that is wrong.
+struct LimitOptions
+{
+    ServiceLimits limits;
+    std::string error;
+};
+
+const std::set<std::string> limitOptionNames = {
+    "threads",         "request-deadline-ms",       "body-memory-mib",       "hash-memory-mib", "hash-time-cost",
+    "hash-concurrency", "hash-queue",               "failed-checks-per-address", "logos-per-id",
+    "logo-uploads-per-address", "logo-mib-per-address", "min-free-mib"};
+
+LimitOptions limitOptions(const Arguments& args)
+{
+    LimitOptions parsed;
+    ServiceLimits& limits = parsed.limits;
+    const auto number = [&](const char* name, std::uint64_t least, std::uint64_t most, auto& target) {
+        if (!parsed.error.empty() || !args.has(name))
+            return;
+        const std::string text = args.get(name);
+        std::uint64_t value = 0;
+        bool ok = !text.empty() && text.size() <= 18;
+        for (const char c : text)
+            ok = ok && c >= '0' && c <= '9';
+        if (ok)
+            value = std::stoull(text);
+        if (!ok || value < least || value > most) {
+            parsed.error = "--" + std::string(name) + " needs a number from " + std::to_string(least) + " to "
+                           + std::to_string(most);
+            return;
+        }
+        target = static_cast<std::remove_reference_t<decltype(target)>>(value);
+    };
+    constexpr std::uint64_t mib = 1u << 20;
+    std::uint64_t deadlineMs = static_cast<std::uint64_t>(limits.connections.requestDeadline.count());
+    std::uint64_t bodyMib = limits.connections.bodyMemoryBytes / mib;
+    std::uint64_t hashMib = limits.hashing.memoryBytes / mib;
+    std::uint64_t logoMib = limits.logos.bytesPerAddress / mib;
+    std::uint64_t freeMib = limits.logos.minFreeBytes / mib;
+    number("threads", 1, 1024, limits.connections.workerThreads);
+    number("request-deadline-ms", 1, 3'600'000, deadlineMs);
+    // At least one largest body must fit, or large uploads could never be taken.
+    number("body-memory-mib", (maxRequestBytes + mib - 1) / mib, 65536, bodyMib);
+    number("hash-memory-mib", minHashMemoryBytes / mib, 4096, hashMib);
+    number("hash-time-cost", minHashTimeCost, 64, limits.hashing.timeCost);
+    number("hash-concurrency", 1, 64, limits.hashing.concurrent);
+    number("hash-queue", 0, 1024, limits.hashing.waiting);
+    number("failed-checks-per-address", 0, 1'000'000'000, limits.failedChecksPerAddress);
+    number("logos-per-id", 0, 1'000'000'000, limits.logos.perIdentifier);
+    number("logo-uploads-per-address", 0, 1'000'000'000, limits.logos.uploadsPerAddress);
+    number("logo-mib-per-address", 0, 1'000'000'000, logoMib);
+    number("min-free-mib", 0, 1'000'000'000, freeMib);
+    limits.connections.requestDeadline = std::chrono::milliseconds(deadlineMs);
+    limits.connections.maxBodyBytes = maxRequestBytes;
+    limits.connections.bodyMemoryBytes = static_cast<std::size_t>(bodyMib * mib);
+    limits.hashing.memoryBytes = static_cast<std::size_t>(hashMib * mib);
+    limits.logos.bytesPerAddress = logoMib * mib;
+    limits.logos.minFreeBytes = freeMib * mib;
+    return parsed;
+}
+
 int serve(const Arguments& args)
 {
     const std::string host = args.get("host", "127.0.0.1");
@@ -185,7 +264,17 @@ int serve(const Arguments& args)
         if (text.empty() || used != text.size() || port < 0 || port > 65535)
             return usageError("--port needs a number from 0 to 65535");
     }
+    const LimitOptions options = limitOptions(args);
+    if (!options.error.empty())
+        return usageError(options.error);
+    configurePasswordHashing(options.limits.hashing);
     Service service(args.get("data"));
+    // Only now, before the server writes anything: a killed server's half-written uploads.
+    if (const std::size_t swept = service.folder.sweepIncompleteUploads())
+        std::cerr << "removed " << swept << " incomplete upload file(s)\n";
+
+    // A client that goes away while its reply is written must not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
 
     // SIGINT and SIGTERM are taken by one thread that stops the server; every other thread,
     // including the server's workers started later, has them blocked.
@@ -195,16 +284,13 @@ int serve(const Arguments& args)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    httplib::Server server;
-    setUpService(server, service.folder, *service.database);
+    BoundedServer server(options.limits.connections);
+    setUpService(server, service.folder, *service.database, options.limits);
 
-    if (port == 0) {
-        port = server.bind_to_any_port(host);
-        if (port < 0)
-            return fail("cannot listen on " + host);
-    } else if (!server.bind_to_port(host, port)) {
-        return fail("cannot listen on " + host + ":" + std::to_string(port));
-    }
+    const int wanted = port;
+    port = server.bindTo(host, wanted);
+    if (port < 0)
+        return fail(wanted == 0 ? "cannot listen on " + host : "cannot listen on " + host + ":" + std::to_string(wanted));
     const std::string shownHost = host.find(':') != std::string::npos ? "[" + host + "]" : host;
     std::printf("listening on http://%s:%d/\n", shownHost.c_str(), port);
     std::fflush(stdout);
@@ -258,7 +344,9 @@ int main(int argc, char** argv)
 
     try {
         if (command == "serve") {
-            const Arguments parsed = parseArguments(args, {"data", "host", "port"}, {"data"});
+            std::set<std::string> allowed = {"data", "host", "port"};
+            allowed.insert(limitOptionNames.begin(), limitOptionNames.end());
+            const Arguments parsed = parseArguments(args, allowed, {"data"});
             return parsed.error.empty() ? serve(parsed) : usageError(parsed.error);
         }
         if (command == "set-admin") {

@@ -1,10 +1,14 @@
 #include "routes.h"
 
 #include "accounts.h"
+#include "addresscounter.h"
+#include "boundedserver.h"
 #include "database.h"
 #include "datafolder.h"
 #include "formbody.h"
+#include "logoquota.h"
 #include "passwordhash.h"
+#include "servicelimits.h"
 #include "uploadrules.h"
 
 #include <cstdio>
@@ -22,6 +26,29 @@ namespace {
 
 constexpr const char* textType = "text/plain; charset=utf-8";
 constexpr const char* jsonType = "application/json";
+
+using Clock = AddressCounter::Clock;
+
+// What the service keeps between requests to enforce its limits.
+struct Limiters
+{
+    explicit Limiters(const ServiceLimits& limits)
+        : failedChecksPerAddress(limits.failedChecksPerAddress), logos(limits.logos)
+    {
+    }
+    std::uint64_t failedChecksPerAddress;
+    AddressCounter failedChecks{failedCheckWindow};
+    LogoQuota logos;
+};
+
+// The size of the reply's body as the handlers made it, for the log: httplib may compress the
+// body before the logger sees it. One request is served wholly on one thread.
+thread_local std::size_t replyBodyBytes = 0;
+
+void noteReplyBody(const httplib::Response& res)
+{
+    replyBodyBytes = res.body.size();
+}
 
 // Requests are logged by method, path, status and size only: bodies and form values can hold
 // passwords. Control characters are replaced so that a path cannot forge log lines.
@@ -45,11 +72,37 @@ const char* statusText(int status)
     case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
     case 409: return "Conflict";
+    case 411: return "Length Required";
     case 413: return "Payload Too Large";
+    case 415: return "Unsupported Media Type";
+    case 429: return "Too Many Requests";
     case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    case 507: return "Insufficient Storage";
     default: return "Error";
     }
+}
+
+void refuseForNow(httplib::Response& res, int status, const std::string& reason, long long retryAfter)
+{
+    res.status = status;
+    if (retryAfter > 0)
+        res.set_header("Retry-After", std::to_string(retryAfter));
+    res.set_content(reason, textType);
+}
+
+// Checks from an address that failed too often lately are refused before any hash is computed.
+bool refusedForFailedChecks(Limiters& limiters, const httplib::Request& req, httplib::Response& res)
+{
+    const auto wait =
+        limiters.failedChecks.waitBefore(req.remote_addr, 1, limiters.failedChecksPerAddress, Clock::now());
+    if (wait == Clock::duration::zero())
+        return false;
+    refuseForNow(res, 429, "Too many failed password checks from this address; try again later",
+                 retryAfterSeconds(wait));
+    return true;
 }
 
 void serveSettings(const DataFolder& folder, UploadArea area, httplib::Response& res)
@@ -72,8 +125,16 @@ void serveLogo(const DataFolder& folder, const httplib::Request& req, httplib::R
     res.set_content(*content, imageContentType(imageKind(*content)));
 }
 
-void receiveUpload(const DataFolder& folder, Database& database, UploadArea area, const httplib::Request& req,
-                   httplib::Response& res)
+bool isSettingsUpload(const std::vector<FormPart>& parts)
+{
+    for (const FormPart& part : parts)
+        if (part.name == "Directory" && part.content == "settings")
+            return true;
+    return false;
+}
+
+void receiveUpload(const DataFolder& folder, Database& database, Limiters& limiters, UploadArea area,
+                   const httplib::Request& req, httplib::Response& res)
 {
     if (!req.is_multipart_form_data()) {
         res.status = 400;
@@ -85,18 +146,38 @@ void receiveUpload(const DataFolder& folder, Database& database, UploadArea area
     for (const auto& [name, part] : req.files)
         parts.push_back({name, part.filename, part.content});
 
+    const bool settingsUpload = isSettingsUpload(parts);
+    if (settingsUpload && refusedForFailedChecks(limiters, req, res))
+        return;
     const UploadVerdict verdict = judgeUpload(parts, database.administrator());
+    if (settingsUpload && verdict.status == 401)
+        limiters.failedChecks.add(req.remote_addr, 1, Clock::now());
     if (!verdict.allowed()) {
         res.status = verdict.status;
         res.set_content(verdict.reason, textType);
         return;
     }
     const std::string& content = req.get_file_value("Filedata").content;
+    // A logo is checked against its limits and stored under one lock, so that uploads at the same
+    // time cannot pass a limit together.
+    std::unique_lock<std::mutex> logoLock;
+    if (verdict.kind == UploadKind::Logo) {
+        logoLock = limiters.logos.lock();
+        const auto refusal = limiters.logos.judge(req.remote_addr, content.size(),
+                                                  folder.logoCount(area, verdict.folder), folder.freeBytes(),
+                                                  Clock::now());
+        if (refusal) {
+            refuseForNow(res, refusal->status, refusal->reason, refusal->retryAfterSeconds);
+            return;
+        }
+    }
     if (folder.store(area, verdict, content) == DataFolder::StoreResult::AlreadyExists) {
         res.status = 409;
         res.set_content("A logo of that name is stored already", textType);
         return;
     }
+    if (verdict.kind == UploadKind::Logo)
+        limiters.logos.charge(req.remote_addr, content.size(), Clock::now());
     res.set_content("Success", textType);
 }
 
@@ -177,40 +258,61 @@ void registerAccount(Database& database, const httplib::Request& req, httplib::R
 
 // Sign-in. An unknown address is checked against a hash nobody can match, so that the time taken
 // does not tell which addresses have accounts.
-void signIn(Database& database, const std::string& unmatchable, const httplib::Request& req, httplib::Response& res)
+void signIn(Database& database, Limiters& limiters, const std::string& unmatchable, const httplib::Request& req,
+            httplib::Response& res)
 {
     const auto fields = formFields(req);
     if (!fields) {
         refuseForm(res);
         return;
     }
+    if (refusedForFailedChecks(limiters, req, res))
+        return;
     const auto email = findField(*fields, "emailToCheck").value;
     const auto password = findField(*fields, "passToCheck").value.value_or(std::string());
     const auto account = email ? database.account(*email) : std::nullopt;
     const bool matches = passwordMatches(password, account ? account->passwordHash : unmatchable);
-    res.set_content(jsonStringArray(account && matches ? accountRecord(*account) : "Error"), jsonType);
+    const bool signedIn = account && matches;
+    if (!signedIn)
+        limiters.failedChecks.add(req.remote_addr, 1, Clock::now());
+    res.set_content(jsonStringArray(signedIn ? accountRecord(*account) : "Error"), jsonType);
 }
 
 }  // namespace
 
-void setUpService(httplib::Server& server, const DataFolder& folder, Database& database)
+void setUpService(httplib::Server& server, const DataFolder& folder, Database& database, const ServiceLimits& limits)
 {
     server.set_payload_max_length(maxRequestBytes);
     // Every reply is current state; nothing should be answered from a cache.
     server.set_default_headers({{"Cache-Control", "no-cache"}});
 
+    // The size logged is the body's as made, before any compression.
     server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-        logLine(req.method + " " + req.path + " " + std::to_string(res.status) + " " + std::to_string(res.body.size()));
+        logLine(req.method + " " + req.path + " " + std::to_string(res.status) + " " + std::to_string(replyBodyBytes));
+        replyBodyBytes = 0;
     });
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        // A request cut off while it was read comes here as httplib's 400; say what happened.
+        if (res.status == 400 && requestDeadlinePassed()) {
+            res.status = 408;
+            res.body.clear();
+        } else if (res.status == 400 && requestTooLarge()) {
+            res.status = 413;
+            res.body.clear();
+        }
         if (res.body.empty())
             res.set_content(statusText(res.status), textType);
+        noteReplyBody(res);
     });
     server.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
         std::string what = "unknown error";
         try {
             if (error)
                 std::rethrow_exception(error);
+        } catch (const HashingBusy&) {
+            refuseForNow(res, 503, "The service is busy; try again shortly", 1);
+            noteReplyBody(res);
+            return;
         } catch (const std::exception& e) {
             what = e.what();
         } catch (...) {
@@ -218,45 +320,57 @@ void setUpService(httplib::Server& server, const DataFolder& folder, Database& d
         logLine("error in " + req.method + " " + req.path + ": " + what);
         res.status = 500;
         res.set_content(statusText(500), textType);
+        noteReplyBody(res);
     });
+    const auto limiters = std::make_shared<Limiters>(limits);
+    // Each handler notes its reply's size for the log.
+    const auto noted = [](auto handler) {
+        return [handler](const httplib::Request& req, httplib::Response& res) {
+            handler(req, res);
+            noteReplyBody(res);
+        };
+    };
 
     const std::string id = "[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}";
 
-    server.Get(R"(/settings/settings\.xml)", [&folder](const httplib::Request&, httplib::Response& res) {
+    server.Get(R"(/settings/settings\.xml)", noted([&folder](const httplib::Request&, httplib::Response& res) {
         serveSettings(folder, UploadArea::Primary, res);
-    });
-    server.Get(R"(/mirror/settings/settings\.xml)", [&folder](const httplib::Request&, httplib::Response& res) {
+    }));
+    server.Get(R"(/mirror/settings/settings\.xml)", noted([&folder](const httplib::Request&, httplib::Response& res) {
         serveSettings(folder, UploadArea::Mirror, res);
-    });
+    }));
     server.Get("/(" + id + ")/(LOGO-" + id + R"(\.jpg))",
-               [&folder](const httplib::Request& req, httplib::Response& res) { serveLogo(folder, req, res); });
+               noted([&folder](const httplib::Request& req, httplib::Response& res) { serveLogo(folder, req, res); }));
 
-    server.Post(R"(/upload\.php)", [&folder, &database](const httplib::Request& req, httplib::Response& res) {
-        receiveUpload(folder, database, UploadArea::Primary, req, res);
-    });
-    server.Post(R"(/mirror/upload\.php)", [&folder, &database](const httplib::Request& req, httplib::Response& res) {
-        receiveUpload(folder, database, UploadArea::Mirror, req, res);
-    });
+    server.Post(R"(/upload\.php)",
+                noted([&folder, &database, limiters](const httplib::Request& req, httplib::Response& res) {
+                    receiveUpload(folder, database, *limiters, UploadArea::Primary, req, res);
+                }));
+    server.Post(R"(/mirror/upload\.php)",
+                noted([&folder, &database, limiters](const httplib::Request& req, httplib::Response& res) {
+                    receiveUpload(folder, database, *limiters, UploadArea::Mirror, req, res);
+                }));
 
     // Made once here rather than at the first unknown address, which would take longer than the
     // ones after it.
     const auto unmatchable = std::make_shared<const std::string>(unmatchableHash().value_or(""));
-    server.Post(R"(/writeCompany\.php)", [&database](const httplib::Request& req, httplib::Response& res) {
+    server.Post(R"(/writeCompany\.php)", noted([&database](const httplib::Request& req, httplib::Response& res) {
         registerAccount(database, req, res);
-    });
-    server.Post(R"(/customerAuth\.php)", [&database, unmatchable](const httplib::Request& req, httplib::Response& res) {
-        signIn(database, *unmatchable, req, res);
-    });
+    }));
+    server.Post(R"(/customerAuth\.php)",
+                noted([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
+                    signIn(database, *limiters, *unmatchable, req, res);
+                }));
 
-    server.Get(R"(/writeInstallLog\.php)", [&database](const httplib::Request&, httplib::Response& res) {
+    server.Get(R"(/writeInstallLog\.php)", noted([&database](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::to_string(database.logInstall()), textType);
-    });
-    server.Get(R"(/readNotification\.php)", [&database](const httplib::Request&, httplib::Response& res) {
+    }));
+    server.Get(R"(/readNotification\.php)", noted([&database](const httplib::Request&, httplib::Response& res) {
         const auto notice = database.currentNotice();
         res.set_content(notice ? std::to_string(notice->number) + "," + notice->heading + "," + notice->body
                                : std::string("0,,"),
                         textType);
-    });
+    }));
 }
 
 }  // namespace brellow::server

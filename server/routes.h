@@ -5,10 +5,12 @@ namespace brellow::server {
 
 class DataFolder;
 class Database;
+struct ServiceLimits;
 
 // Every endpoint of the service, plus the request log on stderr, the short error replies, the
-// body size limit and the handler that turns a failure inside a request into a 500.
+// limits on password checks and logo uploads, and the handler that turns a failure inside a
+// request into a 500 (or a 503 when every password hashing place is taken).
 // The folder and the database must outlive the server.
-void setUpService(httplib::Server& server, const DataFolder& folder, Database& database);
+void setUpService(httplib::Server& server, const DataFolder& folder, Database& database, const ServiceLimits& limits);
 
 }  // namespace brellow::server

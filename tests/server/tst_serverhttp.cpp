@@ -7,6 +7,8 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QDir>
 #include <QDirIterator>
 #include <QJsonArray>
@@ -16,6 +18,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
 
 using brellow::test::ServerProcess;
 
@@ -141,10 +144,45 @@ int rawStatus(quint16 port, const QByteArray& request)
     return words.size() >= 2 && words[0].startsWith("HTTP/1.") ? words[1].toInt() : 0;
 }
 
+// A process's resident memory in KiB, from /proc; -1 when it cannot be read.
+qint64 residentKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// The permission bits of a file or folder.
+int modeOf(const QString& path)
+{
+    struct stat info{};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+// An identifier of the upload form that differs with n.
+std::string identifier(int n)
+{
+    return QStringLiteral("%1-0000-4000-8000-000000000000").arg(n, 8, 16, QLatin1Char('0')).toUpper().toStdString();
+}
+
+// One logo upload and the status it must get.
+struct LogoUpload
+{
+    std::string folder;
+    std::string logoId;
+    int bytes = 0;
+    int status = 200;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(httplib::MultipartFormDataItems)
 Q_DECLARE_METATYPE(httplib::Params)
+Q_DECLARE_METATYPE(std::vector<LogoUpload>)
 
 class ServerHttp : public QObject
 {
@@ -166,6 +204,15 @@ private slots:
     void signInRefused_data();
     void signInRefused();
     void accountFormsOnly();
+    void chunkedBodyRefusedBeforeBuffering();
+    void slowClientsAreCutOff();
+    void bodiesShareAMemoryBudget();
+    void failedChecksLimitedPerAddress();
+    void hashCostIsASetting();
+    void logoUploadsLimited_data();
+    void logoUploadsLimited();
+    void startTidiesDataFolder();
+    void logShowsTheBodySizeBeforeCompression();
 
 private:
     bool startWithAdmin(ServerProcess& server);
@@ -408,6 +455,24 @@ void ServerHttp::badRequestsAreRefused_data()
                       "Content-Type: application/x-www-form-urlencoded\r\n"
                       "Content-Length: 18\r\n\r\nDirectory=settings")
         << 400;
+    // Bodies whose size is not known before they are read are refused before anything of them is.
+    QTest::newRow("chunked body") << QByteArray("POST /customerAuth.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                                "Transfer-Encoding: chunked\r\n"
+                                                "Content-Type: application/x-www-form-urlencoded\r\n\r\n"
+                                                "b\r\nemailToChec\r\n")
+                                  << 411;
+    QTest::newRow("post without a length") << QByteArray("POST /customerAuth.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                                         "Content-Type: application/x-www-form-urlencoded\r\n\r\n"
+                                                         "emailToCheck=a")
+                                           << 411;
+    QTest::newRow("compressed body") << QByteArray("POST /customerAuth.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                                   "Content-Type: application/x-www-form-urlencoded\r\n"
+                                                   "Content-Encoding: gzip\r\nContent-Length: 4\r\n\r\nxxxx")
+                                     << 415;
+    QTest::newRow("two lengths") << QByteArray("POST /customerAuth.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                               "Content-Type: application/x-www-form-urlencoded\r\n"
+                                               "Content-Length: 4\r\nContent-Length: 40\r\n\r\nxxxx")
+                                 << 400;
     QTest::newRow("broken multipart") << QByteArray(
         "POST /upload.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
         "Content-Type: multipart/form-data; boundary=zz\r\n"
@@ -584,6 +649,311 @@ void ServerHttp::accountFormsOnly()
 
     // None of it made an account.
     QCOMPARE(posted(server, "/writeCompany.php", registration("dan@shop.example", "new")), std::string("Success"));
+}
+
+// A chunked body many times the limit is refused from its headers: the server never holds it.
+void ServerHttp::chunkedBodyRefusedBeforeBuffering()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const qint64 before = residentKiB(server.pid());
+    QVERIFY(before > 0);
+
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write("POST /writeCompany.php HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n"
+                 "Content-Type: application/x-www-form-urlencoded\r\n\r\n");
+    const int chunkBytes = 1 << 20;
+    const QByteArray chunk = QByteArray::number(chunkBytes, 16) + "\r\n" + QByteArray(chunkBytes, 'a') + "\r\n";
+    const qint64 bodyBytes = 16 * qint64(brellow::server::maxRequestBytes);
+    qint64 sent = 0;
+    qint64 peak = before;
+    const QDeadlineTimer deadline(60000);
+    // Sent for as long as the server takes it and has not answered; its memory watched meanwhile.
+    while (sent < bodyBytes && !socket.canReadLine() && socket.state() == QAbstractSocket::ConnectedState
+           && !deadline.hasExpired()) {
+        socket.write(chunk);
+        sent += chunkBytes;
+        while (socket.bytesToWrite() > 4 * chunk.size() && socket.state() == QAbstractSocket::ConnectedState
+               && !deadline.hasExpired())
+            socket.waitForBytesWritten(1000);
+        peak = std::max(peak, residentKiB(server.pid()));
+    }
+    if (sent >= bodyBytes && socket.state() == QAbstractSocket::ConnectedState)
+        socket.write("0\r\n\r\n");
+    while (!socket.canReadLine() && !deadline.hasExpired() && socket.state() == QAbstractSocket::ConnectedState)
+        socket.waitForReadyRead(int(deadline.remainingTime()));
+    QVERIFY2((peak - before) * 1024 < qint64(brellow::server::maxRequestBytes),
+             qPrintable(QStringLiteral("the server grew by %1 KiB").arg(peak - before)));
+    const QByteArray statusLine = socket.readLine();
+    QVERIFY2(statusLine.startsWith("HTTP/1.1 411 "), statusLine.constData());
+    // And it goes on serving.
+    const auto res = clientFor(server)->Get("/settings/settings.xml");
+    QVERIFY(res);
+    QCOMPARE(res->status, 200);
+}
+
+// Clients that send their headers a line at a time, for ever, are cut off at the request deadline
+// and answered 408, and another client is answered although there are more of them than workers.
+void ServerHttp::slowClientsAreCutOff()
+{
+    ServerProcess server;
+    server.setOption("threads", "2");
+    server.setOption("request-deadline-ms", "300");
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+
+    std::vector<std::unique_ptr<QTcpSocket>> slow;
+    for (int i = 0; i < 6; ++i) {
+        slow.push_back(std::make_unique<QTcpSocket>());
+        slow.back()->connectToHost(QStringLiteral("127.0.0.1"), server.port());
+        QVERIFY(slow.back()->waitForConnected(5000));
+        slow.back()->write("GET /settings/settings.xml HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    }
+    // A header line every 50 ms: well inside any per-read timeout, never the end of the headers.
+    QTimer trickle;
+    trickle.setInterval(50);
+    connect(&trickle, &QTimer::timeout, this, [&] {
+        for (const auto& socket : slow)
+            if (socket->state() == QAbstractSocket::ConnectedState)
+                socket->write("X-Slow: still here\r\n");
+    });
+    trickle.start();
+
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(
+        network.get(QNetworkRequest(server.baseUrl().resolved(QUrl("settings/settings.xml")))));
+    QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 20000);
+    QCOMPARE(reply->error(), QNetworkReply::NoError);
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+
+    const auto allClosed = [&] {
+        return std::all_of(slow.begin(), slow.end(), [](const auto& socket) {
+            return socket->state() == QAbstractSocket::UnconnectedState;
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allClosed(), 20000);
+    for (const auto& socket : slow)
+        QVERIFY2(socket->readAll().startsWith("HTTP/1.1 408 "), "a slow client was not answered 408");
+}
+
+// Large bodies read at the same time share a budget; one that does not fit is answered 503 from
+// its headers, and fits again once the others are done.
+void ServerHttp::bodiesShareAMemoryBudget()
+{
+    ServerProcess server;
+    server.setOption("body-memory-mib", "9");
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const std::string big(5u << 20, 'x');
+    // Refused by the upload rules once read, so that no attempt stores anything.
+    const auto attempt = [&] { return clientFor(server)->Post("/upload.php", logoForm("..", "x.jpg", jpeg + big)); };
+    auto res = attempt();
+    QVERIFY(res);
+    QCOMPARE(res->status, 403);
+
+    // A body of 5 MiB announced and never sent holds its share while the server waits for it.
+    QTcpSocket holder;
+    holder.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    QVERIFY(holder.waitForConnected(5000));
+    holder.write("POST /upload.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=zz\r\n"
+                 "Content-Length: " + QByteArray::number(5 << 20) + "\r\n\r\n--zz");
+    QVERIFY(holder.waitForBytesWritten(5000));
+    const QDeadlineTimer deadline(10000);
+    do {
+        res = attempt();
+        QVERIFY(res);
+    } while (res->status == 403 && !deadline.hasExpired());
+    QCOMPARE(res->status, 503);
+    QVERIFY(std::stoi(res->get_header_value("Retry-After")) > 0);
+
+    holder.abort();
+    const QDeadlineTimer again(10000);
+    do {
+        res = attempt();
+        QVERIFY(res);
+    } while (res->status == 503 && !again.hasExpired());
+    QCOMPARE(res->status, 403);
+}
+
+// Failed password checks from one address are limited, sign-ins and settings uploads together;
+// past the limit even the right password is refused without a hash. Successful checks never count.
+void ServerHttp::failedChecksLimitedPerAddress()
+{
+    ServerProcess server;
+    server.setOption("failed-checks-per-address", "3");
+    QVERIFY2(startWithAdmin(server), qPrintable(server.errorString()));
+    const std::string email = "eve@shop.example";
+    const std::string password = randomPassword().toStdString();
+    const std::string admin = m_password.toStdString();
+    QCOMPARE(posted(server, "/writeCompany.php", registration(email, password)), std::string("Success"));
+
+    auto client = clientFor(server);
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(signIn(server, email, password).starts_with("[\"eve@shop.example---"));
+    QCOMPARE(client->Post("/upload.php", settingsForm("<settings/>", "admin", admin))->status, 200);
+
+    QCOMPARE(signIn(server, email, "wrong"), std::string(R"(["Error"])"));
+    QCOMPARE(signIn(server, "nobody@shop.example", "wrong"), std::string(R"(["Error"])"));
+    QCOMPARE(client->Post("/upload.php", settingsForm("<settings/>", "admin", admin + "x"))->status, 401);
+
+    const auto before = uploadedFiles(server.dataDir());
+    const httplib::Params right = {{"emailToCheck", email}, {"passToCheck", password}};
+    for (const auto& res : {client->Post("/customerAuth.php" + cacheBust, right),
+                            client->Post("/upload.php", settingsForm("<settings><a/></settings>", "admin", admin))}) {
+        QVERIFY(res);
+        QCOMPARE(res->status, 429);
+        QVERIFY(std::stoi(res->get_header_value("Retry-After")) > 0);
+    }
+    QCOMPARE(uploadedFiles(server.dataDir()), before);
+    // Other requests from the address go on.
+    QCOMPARE(client->Get("/settings/settings.xml")->body, std::string("<settings/>"));
+}
+
+// The argon2id cost is a setting that cannot go below the least for passwords; hashes made at
+// another cost keep verifying.
+void ServerHttp::hashCostIsASetting()
+{
+    for (const auto& [name, value] : {std::pair("hash-memory-mib", "18"), std::pair("hash-time-cost", "1")}) {
+        ServerProcess low;
+        low.setOption(name, value);
+        QVERIFY(!low.start());
+        QVERIFY2(low.errorString().contains(name), qPrintable(low.errorString()));
+    }
+
+    ServerProcess server;
+    server.setOption("hash-memory-mib", "19");
+    server.setOption("hash-time-cost", "2");
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const std::string password = randomPassword().toStdString();
+    QCOMPARE(posted(server, "/writeCompany.php", registration("fay@shop.example", password)), std::string("Success"));
+    server.stop();
+    const auto stored = [&] {
+        QByteArray bytes;
+        for (const char* suffix : {"", "-wal"}) {
+            QFile file(QDir(server.dataDir()).filePath(QStringLiteral("brellow.sqlite") + suffix));
+            if (file.open(QIODevice::ReadOnly))
+                bytes += file.readAll();
+        }
+        return bytes;
+    };
+    QVERIFY(stored().contains("$argon2id$v=19$m=19456,t=2,p=1$"));
+
+    server.setOption("hash-memory-mib", "24");
+    server.setOption("hash-time-cost", "3");
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QVERIFY(signIn(server, "fay@shop.example", password).starts_with("[\"fay@shop.example---"));
+    QCOMPARE(posted(server, "/writeCompany.php", registration("gus@shop.example", password)), std::string("Success"));
+    QVERIFY(signIn(server, "gus@shop.example", password).starts_with("[\"gus@shop.example---"));
+    server.stop();
+    QVERIFY(stored().contains("$argon2id$v=19$m=24576,t=3,p=1$"));
+}
+
+void ServerHttp::logoUploadsLimited_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<std::vector<LogoUpload>>("uploads");
+
+    const std::string folder = identifier(1);
+    QTest::newRow("logos per identifier")
+        << "logos-per-id" << "2"
+        << std::vector<LogoUpload>{{folder, identifier(11), 100, 200}, {folder, identifier(12), 100, 200},
+                                   {folder, identifier(13), 100, 403}, {identifier(2), identifier(13), 100, 200}};
+    QTest::newRow("uploads per address")
+        << "logo-uploads-per-address" << "2"
+        << std::vector<LogoUpload>{{identifier(1), identifier(11), 100, 200}, {identifier(2), identifier(12), 100, 200},
+                                   {identifier(3), identifier(13), 100, 429}};
+    QTest::newRow("bytes per address")
+        << "logo-mib-per-address" << "1"
+        << std::vector<LogoUpload>{{identifier(1), identifier(11), 600 << 10, 200},
+                                   {identifier(2), identifier(12), 600 << 10, 429},
+                                   {identifier(2), identifier(12), 300 << 10, 200}};
+    QTest::newRow("free disk floor") << "min-free-mib" << "1000000000"
+                                     << std::vector<LogoUpload>{{identifier(1), identifier(11), 100, 507}};
+}
+
+// Each logo limit refuses with its status and writes nothing; what was stored stays served.
+void ServerHttp::logoUploadsLimited()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, value);
+    QFETCH(std::vector<LogoUpload>, uploads);
+
+    ServerProcess server;
+    server.setOption(option, value);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    auto client = clientFor(server);
+    std::vector<std::string> served;
+    for (const LogoUpload& upload : uploads) {
+        const std::string name = "LOGO-" + upload.logoId + ".jpg";
+        const std::string content = jpeg + std::string(std::size_t(upload.bytes), 'x');
+        const auto before = uploadedFiles(server.dataDir());
+        const auto res = client->Post("/upload.php", logoForm(upload.folder, name, content));
+        QVERIFY(res);
+        QCOMPARE(res->status, upload.status);
+        if (upload.status == 200) {
+            served.push_back("/" + upload.folder + "/" + name);
+            continue;
+        }
+        QVERIFY(!res->body.empty());
+        if (upload.status == 429)
+            QVERIFY(std::stoi(res->get_header_value("Retry-After")) > 0);
+        QCOMPARE(uploadedFiles(server.dataDir()), before);
+    }
+    for (const std::string& path : served)
+        QCOMPARE(client->Get(path)->status, 200);
+}
+
+// A killed server leaves temporary upload files and may find its folder opened up; the next start
+// removes the first and closes the second.
+void ServerHttp::startTidiesDataFolder()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const std::string logo = "LOGO-" + logoId + ".jpg";
+    QCOMPARE(clientFor(server)->Post("/upload.php", logoForm(logoId, logo, jpeg))->status, 200);
+    server.stop();
+
+    const QDir data(server.dataDir());
+    const QStringList leftovers = {"files/settings/.incoming-Ab12Cd", "mirror/.incoming-x1y2z3",
+                                   QString::fromStdString("files/" + logoId + "/.incoming-QwErTy")};
+    for (const QString& path : leftovers) {
+        QFile file(data.filePath(path));
+        QVERIFY(data.mkpath(QFileInfo(file).path()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("half a file");
+    }
+    const QString database = data.filePath("brellow.sqlite");
+    QVERIFY(::chmod(QFile::encodeName(data.path()).constData(), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(database).constData(), 0644) == 0);
+
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    for (const QString& path : leftovers)
+        QVERIFY2(!QFile::exists(data.filePath(path)), qPrintable(path));
+    QVERIFY(QFile::exists(data.filePath(QString::fromStdString("files/" + logoId + "/" + logo))));
+    QVERIFY(QFile::exists(data.filePath("files/settings/settings.xml")));
+    QCOMPARE(modeOf(data.path()), 0700);
+    QCOMPARE(modeOf(database), 0600);
+}
+
+// The log's size column is the size of the body as served, also when it is sent compressed.
+void ServerHttp::logShowsTheBodySizeBeforeCompression()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QFile settings(QDir(server.dataDir()).filePath("files/settings/settings.xml"));
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    const QByteArray size = QByteArray::number(settings.size());
+
+    auto client = clientFor(server);
+    client->set_decompress(false);
+    const auto res = client->Get("/settings/settings.xml", {{"Accept-Encoding", "gzip"}});
+    QVERIFY(res);
+    QCOMPARE(res->status, 200);
+    QCOMPARE(QString::fromStdString(res->get_header_value("Content-Encoding")), QStringLiteral("gzip"));
+    QVERIFY(res->body.size() < std::size_t(settings.size()));
+    QTRY_VERIFY_WITH_TIMEOUT(server.log().contains("GET /settings/settings.xml 200 "), 10000);
+    QVERIFY2(server.log().contains("GET /settings/settings.xml 200 " + size + "\n"), server.log().constData());
 }
 
 QTEST_GUILESS_MAIN(ServerHttp)

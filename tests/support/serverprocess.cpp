@@ -11,6 +11,19 @@ namespace {
 constexpr int commandTimeoutMs = 30000;
 constexpr int stopTimeoutMs = 10000;
 
+// Limits per client address that a suite from one address would reach, and a disk floor that a
+// small test disk would.
+const QMap<QString, QString> &testDefaults()
+{
+    static const QMap<QString, QString> defaults = {
+        {QStringLiteral("failed-checks-per-address"), QStringLiteral("1000000")},
+        {QStringLiteral("logo-uploads-per-address"), QStringLiteral("1000000")},
+        {QStringLiteral("logo-mib-per-address"), QStringLiteral("1000000")},
+        {QStringLiteral("min-free-mib"), QStringLiteral("0")},
+    };
+    return defaults;
+}
+
 }  // namespace
 
 ServerProcess::ServerProcess() = default;
@@ -95,6 +108,11 @@ int ServerProcess::publishNotice(const QString &heading, const QString &body)
     return output.trimmed().toInt();
 }
 
+qint64 ServerProcess::pid() const
+{
+    return isRunning() ? m_server->processId() : 0;
+}
+
 bool ServerProcess::isRunning() const
 {
     return m_server && m_server->state() != QProcess::NotRunning;
@@ -115,9 +133,14 @@ bool ServerProcess::start(int timeoutMs)
     // The log goes to a file: a pipe that nobody reads would block the server once full.
     m_server->setStandardErrorFile(m_root.filePath(QStringLiteral("server.log")),
                                    QIODevice::Append);
-    m_server->start(path, {QStringLiteral("serve"), QStringLiteral("--data"), dataDir(),
-                           QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
-                           QStringLiteral("--port"), QStringLiteral("0")});
+    QStringList arguments = {QStringLiteral("serve"), QStringLiteral("--data"), dataDir(),
+                             QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                             QStringLiteral("--port"), QStringLiteral("0")};
+    QMap<QString, QString> options = testDefaults();
+    options.insert(m_options);
+    for (auto it = options.cbegin(); it != options.cend(); ++it)
+        arguments << QStringLiteral("--") + it.key() << it.value();
+    m_server->start(path, arguments);
     if (!m_server->waitForStarted(int(deadline.remainingTime())))
         return failWith(m_server->errorString());
 

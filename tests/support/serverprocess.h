@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,11 @@ public:
     // Stores the administrator (set-admin). Works before start() and while the server runs.
     bool setAdmin(const QString &user, const QString &password);
 
+    // Options for `serve` from the next start() on ("request-deadline-ms" -> "300"); they replace
+    // the test defaults, which raise the per-address limits (every test client is 127.0.0.1) and
+    // drop the free-disk floor (test machines vary).
+    void setOption(const QString &name, const QString &value) { m_options.insert(name, value); }
+
     // Starts the server and waits, up to the deadline, for its "listening on" line.
     // After stop() it starts again on the same data folder (on a new port).
     bool start(int timeoutMs = 20000);
@@ -38,6 +44,8 @@ public:
     // "http://127.0.0.1:PORT/" while running.
     QUrl baseUrl() const { return m_baseUrl; }
     quint16 port() const { return static_cast<quint16>(m_baseUrl.port()); }
+    // The server's process id while running, else 0.
+    qint64 pid() const;
     QString dataDir() const;
 
     // Publishes a notice (publish-notice); its number, or 0 when that failed.
@@ -54,6 +62,7 @@ private:
     QString program();
     bool failWith(const QString &error);
 
+    QMap<QString, QString> m_options;
     QTemporaryDir m_root;
     std::unique_ptr<QProcess> m_server;
     QUrl m_baseUrl;

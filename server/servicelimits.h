@@ -1,0 +1,26 @@
+#pragma once
+#include "boundedserver.h"
+#include "logoquota.h"
+#include "passwordhash.h"
+
+#include <chrono>
+#include <cstdint>
+
+namespace brellow::server {
+
+// Every limit the service keeps against clients that would exhaust it; each one a setting of
+// `brellow-server serve`, the defaults here.
+struct ServiceLimits
+{
+    ConnectionLimits connections;
+    PasswordHashing hashing;
+    // Failed password checks (sign-ins and settings uploads) per client address per
+    // failedCheckWindow; past it, checks from the address are refused without hashing until the
+    // window ends. Successful checks do not count.
+    std::uint64_t failedChecksPerAddress = 20;
+    LogoLimits logos;
+};
+
+inline constexpr std::chrono::minutes failedCheckWindow{15};
+
+}  // namespace brellow::server
