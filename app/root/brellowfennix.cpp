@@ -59,7 +59,7 @@ void BrellowFennix::start()
 void BrellowFennix::preloadCustomLogo()
 {
     // Whatever the switch says: a logo placed later in the run is then already there.
-    const QImage logo = m_context.storage().loadImage(customLogoFileName(m_context));
+    const QImage logo = loadCustomLogo(m_context);
     if (!logo.isNull())
         m_context.customLogo().image = logo;
 }
