@@ -116,6 +116,7 @@ void BrellowFennix::settingsFailed()
 {
     auto* panel = new MessagePanel(m_context.clock(), m_context.glides(), QStringLiteral("errorMC2"),
                                    MessagePanel::Timing::Plain, errorDelayMs);
+    panel->setText(settingsFailedText);
     m_context.screens().showPanel(panel);
     m_errorDelay.start();
 }

@@ -177,6 +177,8 @@ void Startup::failureShowsThePanelThenAsksToExit()
     MessagePanel* panel = panelNamed(t, "errorMC2");
     QVERIFY(panel);
     QCOMPARE(panel->opacity(), 1.0);  // no fade
+    // The broker is told what comes next, not only what went wrong.
+    QCOMPARE(panel->text(), QStringLiteral("The shop's settings could not be downloaded. The app will close."));
     t.clock.advance(4999);
     QCOMPARE(t.exit.requests, 0);
     QVERIFY(panelNamed(t, "errorMC2"));

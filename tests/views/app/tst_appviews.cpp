@@ -102,6 +102,10 @@ void AppViews::windowShowsLoadingThenStartScreen()
     QQuickItem* panel = element(window->contentItem(), "errorMC2");
     QVERIFY(panel);
     QVERIFY(panel->isVisible());
+    QQuickItem* panelText = element(panel, "panelText");
+    QVERIFY(panelText);
+    QCOMPARE(panelText->property("text").toString(),
+             QStringLiteral("The shop's settings could not be downloaded. The app will close."));
     shoot(window, "error-panel");
     t.clock.advance(BrellowFennix::errorDelayMs);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
