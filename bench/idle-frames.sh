@@ -3,7 +3,7 @@
 # service (throw-away data folders, a free port), and reports the frames it renders per second,
 # its CPU use and its memory over the measured span. Two runs: the brand logo, and a large custom
 # logo (a 4000 x 3000 JPEG) switched on. Frames are counted from Qt's own render-loop timing log
-# (qt.scenegraph.time.renderloop: one "Frame rendered" line per frame).
+# (qt.scenegraph.time.renderloop: one "frame rendered" line per frame, whichever the render loop).
 # Usage: bench/idle-frames.sh [BUILD_DIR] [SECONDS]   (defaults: build, 60)
 # BRELLOW_BENCH_PLATFORM=xvfb runs on a virtual X display instead of Qt's offscreen platform.
 set -euo pipefail
@@ -52,7 +52,7 @@ run_case() {
   local name=$1 logo=${2:-}
   local dir="$work/$name"
   mkdir -p "$dir/app" "$dir/server"
-  "$setup" "$dir/app" $logo
+  QT_QPA_PLATFORM=offscreen "$setup" "$dir/app" $logo
 
   "$server" serve --data "$dir/server" --host 127.0.0.1 --port 0 >"$dir/server.out" 2>"$dir/server.log" &
   local server_pid=$!
@@ -86,7 +86,7 @@ run_case() {
   # Frames whose log line falls in the measured span (seconds since the app started).
   local frames
   frames=$(awk -v from="$warmup" -v to="$((warmup + seconds))" \
-    '/Frame rendered/ { t = $1 + 0; if (t >= from && t < to) n++ } END { print n + 0 }' "$dir/app.log")
+    'tolower($0) ~ /frame rendered/ { t = $1 + 0; if (t >= from && t < to) n++ } END { print n + 0 }' "$dir/app.log")
   awk -v name="$name" -v f="$frames" -v s="$seconds" -v c0="$cpu0" -v c1="$cpu1" -v t0="$t0" -v t1="$t1" \
       -v hz="$ticks" -v rss="$rss" 'BEGIN {
     printf "%-22s %6d frames in %d s: %5.2f frames/s, CPU %5.2f %% of one core, resident %6.1f MB\n",
