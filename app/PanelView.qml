@@ -2,8 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
 
-// A message panel over the current screen: a card with the panel's own wording, at the panel's
-// opacity while it fades.
+// A message panel over the current screen: a card with the panel's wording (the wording of its
+// name, or the text the panel brings), at the panel's opacity while it fades.
 Item {
     id: view
     required property var panel
@@ -33,10 +33,13 @@ Item {
         Text {
             anchors.fill: parent
             anchors.margins: 20
-            text: view.wording[view.objectName] || view.objectName
+            // A panel may bring its own wording for one use of its name.
+            text: view.panel && view.panel.text.length > 0 ? view.panel.text
+                                                           : (view.wording[view.objectName] || view.objectName)
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
+            objectName: "panelText"
             color: Theme.ink
             font.pixelSize: Theme.headingSize
         }

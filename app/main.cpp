@@ -32,9 +32,24 @@ int main(int argc, char* argv[])
                                                        "instead of the user's application data folder."),
                                         QStringLiteral("dir"));
     options.addOption(dataFolder);
+    const QCommandLineOption serviceUrl(QStringLiteral("service"),
+                                        QStringLiteral("Talk to the shop service at <url> (http or https, ending with a "
+                                                       "slash) instead of the build's address."),
+                                        QStringLiteral("url"));
+    options.addOption(serviceUrl);
     options.process(app);
 
     using namespace brellow;
+    Configuration configuration = Configuration::fromBuild();
+    if (options.isSet(serviceUrl)) {
+        const QUrl url(options.value(serviceUrl), QUrl::StrictMode);
+        if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https") || url.host().isEmpty()
+            || !url.path().endsWith(u'/')) {
+            qCritical("--service needs an http or https address ending with a slash");
+            return 2;
+        }
+        configuration.serviceBaseUrl = url;
+    }
     EventLoopClock clock;
     PrivateStorage storage(options.isSet(dataFolder) ? options.value(dataFolder)
                                                      : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
@@ -42,7 +57,7 @@ int main(int argc, char* argv[])
     KeychainCredentialStore credentials(QStringLiteral("Brellow Fennix"));
     DesktopMailLink mail;
     ApplicationExit exit;
-    AppContext context(Devices{clock, storage, transport, credentials, mail, exit}, Configuration::fromBuild());
+    AppContext context(Devices{clock, storage, transport, credentials, mail, exit}, configuration);
     context.loadAdminCredentials();
 
     BrellowFennix root(context);

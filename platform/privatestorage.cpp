@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QSaveFile>
 
 namespace brellow {
@@ -60,12 +61,15 @@ bool PrivateStorage::exists(const QString& name) const
     return !path.isEmpty() && QFile::exists(path);
 }
 
-QImage PrivateStorage::loadImage(const QString& name) const
+QImage PrivateStorage::loadImage(const QString& name, QSize size) const
 {
     const QString path = pathOf(name);
     if (path.isEmpty())
         return {};
-    return QImage(path);
+    QImageReader reader(path);
+    if (size.isValid())
+        reader.setScaledSize(size);
+    return reader.read();
 }
 
 }  // namespace brellow

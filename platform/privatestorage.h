@@ -24,8 +24,10 @@ public:
     std::optional<QByteArray> read(const QString& name) const;
     bool remove(const QString& name);
     bool exists(const QString& name) const;
-    // A null image when the file is missing or is not an image.
-    QImage loadImage(const QString& name) const;
+    // A null image when the file is missing or is not an image. With a size, the image is decoded
+    // to exactly that size (stretched), without holding the full-size picture where the format
+    // allows (JPEG).
+    QImage loadImage(const QString& name, QSize size = {}) const;
 
 private:
     QString m_folder;

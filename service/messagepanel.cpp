@@ -60,6 +60,14 @@ void MessagePanel::setOpacity(double opacity)
     emit opacityChanged();
 }
 
+void MessagePanel::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    emit textChanged();
+}
+
 void MessagePanel::show()
 {
     if (m_state != State::Waiting)

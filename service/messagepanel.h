@@ -25,6 +25,7 @@ class MessagePanel final : public QObject
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(double opacity READ opacity WRITE setOpacity NOTIFY opacityChanged)
     Q_PROPERTY(bool shown READ isShown NOTIFY shownChanged)
+    Q_PROPERTY(QString text READ text NOTIFY textChanged)
 
 public:
     enum class Timing { ShortFade, LongFade, Plain, UntilClosed };
@@ -38,6 +39,10 @@ public:
     ~MessagePanel() override;
 
     const QString& name() const { return m_name; }
+    // Wording for this showing only, where one panel name serves several messages; empty (the
+    // default) draws the panel's usual wording for its name.
+    const QString& text() const { return m_text; }
+    void setText(const QString& text);
     Timing timing() const { return m_timing; }
     double opacity() const { return m_opacity; }
     void setOpacity(double opacity);
@@ -54,6 +59,7 @@ signals:
     void removed();
     void opacityChanged();
     void shownChanged();
+    void textChanged();
 
 private:
     enum class State { Waiting, Shown, Removed };
@@ -62,6 +68,7 @@ private:
 
     Glides& m_glides;
     QString m_name;
+    QString m_text;
     Timing m_timing;
     State m_state = State::Waiting;
     double m_opacity;

@@ -8,6 +8,9 @@ ImageItem::ImageItem(QQuickItem* parent) : QQuickPaintedItem(parent) {}
 
 void ImageItem::setImage(const QImage& image)
 {
+    // The same pixels again (a binding read once more) are no reason to draw a frame.
+    if (image.cacheKey() == m_image.cacheKey())
+        return;
     m_image = image;
     emit imageChanged();
     update();

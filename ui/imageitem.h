@@ -5,7 +5,7 @@
 
 namespace brellow {
 
-// Draws an image that C++ holds (a logo badge's copy, a slot's file), stretched to the item. QML
+// Draws an image that C++ holds (a logo badge's image, a slot's file), stretched to the item. QML
 // hands the image over as a variant (QML has no image type); anything but an image draws nothing.
 class ImageItem : public QQuickPaintedItem
 {

@@ -5,6 +5,8 @@
 #include "ui/appcontext.h"
 #include "ui/control.h"
 
+#include <QGuiApplication>
+
 namespace brellow {
 
 QString customLogoFileName(AppContext& context)
@@ -20,6 +22,17 @@ bool customLogoSwitchedOn(AppContext& context)
                   u"true");
 }
 
+QSize logoPixelSize()
+{
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    return QSize(qRound(CustomLogoSlot::slotWidth * ratio), qRound(CustomLogoSlot::slotHeight * ratio));
+}
+
+QImage loadCustomLogo(AppContext& context)
+{
+    return context.storage().loadImage(customLogoFileName(context), logoPixelSize());
+}
+
 logoMC::logoMC(AppContext& context, QObject* parent) : logoMC(context, false, parent) {}
 
 logoMC::logoMC(AppContext& context, bool large, QObject* parent)
@@ -30,19 +43,29 @@ logoMC::logoMC(AppContext& context, bool large, QObject* parent)
 
 void logoMC::checkLogo()
 {
-    if (customLogoSwitchedOn(m_context)) {
-        // A fresh copy of the shared pixels replaces whatever the holder showed before.
-        const CustomLogo& logo = m_context.customLogo();
-        m_image = (m_large ? logo.largeImage : logo.image).copy();
+    const bool on = customLogoSwitchedOn(m_context);
+    const CustomLogo& logo = m_context.customLogo();
+    const QImage& shared = m_large ? logo.largeImage : logo.image;
+    // The cache key changes with every change of the shared pixels, so equal keys mean the badge
+    // already shows what it should.
+    const qint64 sourceKey = on ? shared.cacheKey() : 0;
+    if (on == m_holderShown && m_artworkOpacity == (on ? 0 : 1) && sourceKey == m_sourceKey)
+        return;
+
+    if (on) {
+        // The new image replaces whatever the holder showed before. scaled() hands back the
+        // shared image itself when it already has the size.
+        m_image = m_large || shared.isNull()
+                      ? shared
+                      : shared.scaled(logoPixelSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         m_artworkOpacity = 0;
         m_holderShown = true;
-    } else if (m_artworkOpacity == 0) {
+    } else {
         m_artworkOpacity = 1;
         m_holderShown = false;
         m_image = QImage();
-    } else {
-        m_artworkOpacity = 1;
     }
+    m_sourceKey = sourceKey;
     emit changed();
 }
 
@@ -51,7 +74,7 @@ void CustomLogoSlot::apply(AppContext& context, Control& badge)
     if (!customLogoSwitchedOn(context))
         return;
     badge.setOpacity(0);
-    m_image = context.storage().loadImage(customLogoFileName(context));
+    m_image = loadCustomLogo(context);
     emit changed();
 }
 

@@ -9,8 +9,9 @@ namespace brellow {
 class AppContext;
 class Control;
 
-// The broker's logo as the badges show it during the run: the image the small badges copy
-// (loaded at start-up whatever the switch says) and the large badge's image.
+// The broker's logo as the badges show it during the run: the image the small badges show
+// (loaded at start-up whatever the switch says, at the badges' drawn size: loadCustomLogo) and
+// the large badge's image.
 struct CustomLogo
 {
     QImage image;
@@ -18,8 +19,10 @@ struct CustomLogo
 };
 
 // The small logo badge: the brand artwork `logo`, or in its place, while the custom-logo switch
-// is on, a copy of the shared custom-logo image scaled to the artwork's bounds. It holds at most
-// one image however often it is checked.
+// is on, the shared custom-logo image at the artwork's drawn size (scaled once, when the shared
+// image changes; shared, not copied, when it is already that size). It holds at most one image
+// however often it is checked, and tells its view only of real changes: the start screen's
+// badge is checked twice a second for the whole run, and each change redraws the window.
 class logoMC : public QObject
 {
     Q_OBJECT
@@ -53,10 +56,12 @@ private:
     qreal m_artworkOpacity = 1;
     bool m_holderShown = false;
     QImage m_image;
+    qint64 m_sourceKey = 0;  // the shared image m_image was made from (its cacheKey)
 };
 
 // The large badge of the e-mail and logo settings: the same rule with the artwork `logo2` and
-// the large image of the custom logo.
+// the large image of the custom logo, which it shows at the image's own size (its preview's
+// size is that screen's to set).
 class logoMC2 : public logoMC
 {
     Q_OBJECT
@@ -105,6 +110,11 @@ private:
 
 // The name of the broker's logo file for the current `currentLogoID`.
 QString customLogoFileName(AppContext& context);
+// The pixels of the logo slot as drawn: the slot rectangle at the display's pixel density.
+QSize logoPixelSize();
+// The broker's logo file decoded straight to logoPixelSize() (a camera's picture is never held
+// at full size); null when the file is missing or unreadable.
+QImage loadCustomLogo(AppContext& context);
 // True while the custom logo is switched on (`customLogoSwitch` is "true").
 bool customLogoSwitchedOn(AppContext& context);
 

@@ -59,7 +59,7 @@ void BrellowFennix::start()
 void BrellowFennix::preloadCustomLogo()
 {
     // Whatever the switch says: a logo placed later in the run is then already there.
-    const QImage logo = m_context.storage().loadImage(customLogoFileName(m_context));
+    const QImage logo = loadCustomLogo(m_context);
     if (!logo.isNull())
         m_context.customLogo().image = logo;
 }
@@ -116,6 +116,7 @@ void BrellowFennix::settingsFailed()
 {
     auto* panel = new MessagePanel(m_context.clock(), m_context.glides(), QStringLiteral("errorMC2"),
                                    MessagePanel::Timing::Plain, errorDelayMs);
+    panel->setText(settingsFailedText);
     m_context.screens().showPanel(panel);
     m_errorDelay.start();
 }

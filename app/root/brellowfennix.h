@@ -32,6 +32,9 @@ public:
     static constexpr qint64 errorDelayMs = 5000;
     static constexpr qint64 logoRecheckMs = 500;
     static constexpr qint64 noticePollMs = 30000;
+    // The error panel's wording when the settings download fails: the app ends 5 s later.
+    static inline const QString settingsFailedText =
+        QStringLiteral("The shop's settings could not be downloaded. The app will close.");
 
     // loadingFrames: the length of the loading animation (tests lengthen it to reach try-again).
     explicit BrellowFennix(AppContext& context, int loadingFrames = 90, QObject* parent = nullptr);

@@ -57,6 +57,8 @@ private slots:
     void failureShowsThePanelThenAsksToExit();
     void tryAgainAfterEachFailure();
     void customLogoPreloadAndRecheck();
+    void logoRecheckSignalsOnlyRealChanges_data();
+    void logoRecheckSignalsOnlyRealChanges();
     void noticePollStartsWithTheRun();
 };
 
@@ -179,6 +181,8 @@ void Startup::failureShowsThePanelThenAsksToExit()
     MessagePanel* panel = panelNamed(t, "errorMC2");
     QVERIFY(panel);
     QCOMPARE(panel->opacity(), 1.0);  // no fade
+    // The broker is told what comes next, not only what went wrong.
+    QCOMPARE(panel->text(), QStringLiteral("The shop's settings could not be downloaded. The app will close."));
     t.clock.advance(4999);
     QCOMPARE(t.exit.requests, 0);
     QVERIFY(panelNamed(t, "errorMC2"));
@@ -231,7 +235,9 @@ void Startup::customLogoPreloadAndRecheck()
 
     BrellowFennix root(t.context());
     root.start();
-    QCOMPARE(t->customLogo().image.size(), QSize(20, 10));  // loaded whatever the switch says
+    // Loaded whatever the switch says, at the size the badges draw it.
+    QCOMPARE(t->customLogo().image.size(), logoPixelSize());
+    QCOMPARE(t->customLogo().image.pixelColor(5, 5), QColor(Qt::cyan));
     t.clock.advance(pastAnimation);
     logoMC& badge = root.startScreen()->ssLogo();
     QCOMPARE(badge.artworkOpacity(), 1.0);
@@ -239,9 +245,63 @@ void Startup::customLogoPreloadAndRecheck()
     t->stores().open("EmailSettings").set("customLogoSwitch", QString("true"));
     t.clock.advance(500);
     QCOMPARE(badge.artworkOpacity(), 0.0);
-    QCOMPARE(badge.image().size(), QSize(20, 10));
+    QCOMPARE(badge.image().size(), logoPixelSize());
+    QCOMPARE(badge.image().cacheKey(), t->customLogo().image.cacheKey());  // shared, not copied
     t.clock.advance(60000);  // 120 re-checks later, still one image
     QCOMPARE(badge.imageCount(), 1);
+}
+
+void Startup::logoRecheckSignalsOnlyRealChanges_data()
+{
+    QTest::addColumn<bool>("switchedOnAtStart");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("changeSignals");
+    QTest::newRow("brand logo, nothing changes") << false << "" << 0;
+    QTest::newRow("custom logo, nothing changes") << true << "" << 0;
+    QTest::newRow("switched on") << false << "switch on" << 1;
+    QTest::newRow("switched off") << true << "switch off" << 1;
+    QTest::newRow("another logo placed") << true << "new logo" << 1;
+}
+
+// The re-check runs twice a second for the whole run; only a real change may reach the view,
+// since every change redraws the window.
+void Startup::logoRecheckSignalsOnlyRealChanges()
+{
+    QFETCH(bool, switchedOnAtStart);
+    QFETCH(QString, change);
+    QFETCH(int, changeSignals);
+    TestContext t;
+    Store email = t->stores().open("EmailSettings");
+    const QString id = "00000000-0000-0000-0000-0000000000AB";
+    email.set("currentLogoID", id);
+    QImage img(1200, 900, QImage::Format_RGB32);
+    img.fill(Qt::cyan);
+    QByteArray jpeg;
+    QBuffer buf(&jpeg);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPEG");
+    t.storage.write("LOGO-" + id + ".jpg", jpeg);
+    email.set("customLogoSwitch", QString(switchedOnAtStart ? "true" : "false"));
+
+    BrellowFennix root(t.context());
+    root.start();
+    t.clock.advance(pastAnimation);
+    QVERIFY(root.logoRecheck().isActive());
+    logoMC& badge = root.startScreen()->ssLogo();
+    QSignalSpy changed(&badge, &logoMC::changed);
+    t.clock.advance(60 * BrellowFennix::logoRecheckMs);  // 60 re-checks of an unchanged logo
+    QCOMPARE(changed.size(), 0);
+
+    if (change == "switch on")
+        email.set("customLogoSwitch", QString("true"));
+    else if (change == "switch off")
+        email.set("customLogoSwitch", QString("false"));
+    else if (change == "new logo")
+        t->customLogo().image = QImage(logoPixelSize(), QImage::Format_RGB32);
+    t.clock.advance(BrellowFennix::logoRecheckMs);
+    QCOMPARE(changed.size(), changeSignals);  // seen within one re-check
+    t.clock.advance(120 * BrellowFennix::logoRecheckMs);
+    QCOMPARE(changed.size(), changeSignals);  // and then the badge rests again
 }
 
 void Startup::noticePollStartsWithTheRun()

@@ -4,7 +4,9 @@
 #include "app/root/loadinganimation.h"
 #include "support/testcontext.h"
 #include "support/viewstage.h"
+#include "ui/logobadge.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -38,8 +40,21 @@ QQuickItem* element(QQuickItem* item, const QString& name)
 class AppViews : public QObject
 {
     Q_OBJECT
+public:
+    // Frames are counted on the thread that asks for them: the software scene graph's own loop
+    // on the offscreen platform, and a requested frame drawn at the next turn of the event loop
+    // (not 5 ms later), so that delivering the pending events shows every frame there is to see.
+    static void initMain()
+    {
+        qputenv("QT_QUICK_BACKEND", "software");
+        qputenv("QSG_RENDER_LOOP", "basic");
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    }
+
 private slots:
     void windowShowsLoadingThenStartScreen();
+    void idleStartScreenDrawsNoFrame_data();
+    void idleStartScreenDrawsNoFrame();
 };
 
 void AppViews::windowShowsLoadingThenStartScreen()
@@ -87,6 +102,10 @@ void AppViews::windowShowsLoadingThenStartScreen()
     QQuickItem* panel = element(window->contentItem(), "errorMC2");
     QVERIFY(panel);
     QVERIFY(panel->isVisible());
+    QQuickItem* panelText = element(panel, "panelText");
+    QVERIFY(panelText);
+    QCOMPARE(panelText->property("text").toString(),
+             QStringLiteral("The shop's settings could not be downloaded. The app will close."));
     shoot(window, "error-panel");
     t.clock.advance(BrellowFennix::errorDelayMs);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -94,6 +113,80 @@ void AppViews::windowShowsLoadingThenStartScreen()
     QVERIFY(!element(window->contentItem(), "errorMC2"));
     QCOMPARE(t.exit.requests, 1);
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+}
+
+void AppViews::idleStartScreenDrawsNoFrame_data()
+{
+    QTest::addColumn<bool>("customLogo");
+    QTest::newRow("brand logo") << false;
+    QTest::newRow("custom logo") << true;
+}
+
+// The start screen left alone draws nothing, however long the logo re-check runs; a change of
+// the logo draws frames once, and then the window rests again.
+void AppViews::idleStartScreenDrawsNoFrame()
+{
+    QFETCH(bool, customLogo);
+    test::TestContext t;
+    // Past the first run: no unit dialog, no walk-through.
+    t->stores().open("generalsettings").set("firstRunUnitPref", QStringLiteral("standard"));
+    t->stores().open("FRSettings").set("firstRun", QStringLiteral("done"));
+    const QString id = "0123ABCD-0000-4000-8000-00000000BEEF";
+    t->stores().open("EmailSettings").set("currentLogoID", id);
+    QImage logo(1600, 1200, QImage::Format_RGB32);
+    logo.fill(Qt::darkMagenta);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "JPEG");
+    QVERIFY(t.storage.write("LOGO-" + id + ".jpg", jpeg));
+    if (customLogo)
+        t->stores().open("EmailSettings").set("customLogoSwitch", QStringLiteral("true"));
+
+    BrellowFennix root(t.context());
+    root.start();
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(&root)}});
+    engine.load(QUrl(QStringLiteral("qrc:/Brellow/App/Main.qml")));
+    QCOMPARE(engine.rootObjects().size(), 1);
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    QVERIFY(window);
+    int frames = 0;
+    connect(window, &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    // Through the loading animation to the start screen, drawn.
+    t.clock.advance(3100);
+    QVERIFY(root.startScreen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int beforeStart = frames;
+    QTRY_VERIFY(frames > beforeStart);
+    QCoreApplication::processEvents();
+    QVERIFY(element(window->contentItem(), "FlatSheetBtn"));
+
+    auto idleFor = [&](qint64 ms) {
+        const int before = frames;
+        for (qint64 passed = 0; passed < ms; passed += BrellowFennix::logoRecheckMs) {
+            t.clock.advance(BrellowFennix::logoRecheckMs);
+            QCoreApplication::processEvents();
+        }
+        return frames - before;
+    };
+    QCOMPARE(idleFor(60000), 0);  // a minute of re-checks
+
+    // The broker switches the logo: it is drawn within a re-check, and then all is still again.
+    t->stores().open("EmailSettings").set("customLogoSwitch", QString(customLogo ? "false" : "true"));
+    const int beforeSwitch = frames;
+    t.clock.advance(BrellowFennix::logoRecheckMs);
+    QTRY_VERIFY(frames > beforeSwitch);
+    QCoreApplication::processEvents();
+    QCOMPARE(idleFor(30000), 0);
+    const QImage shot = shoot(window, customLogo ? "idle-after-custom-logo-off" : "idle-after-custom-logo-on");
+    // The logo corner: the broker's logo (its JPEG colour, near enough), or the brand artwork.
+    const QColor corner = shot.pixelColor(18 + 100, 3 + 42);
+    const bool logoShown = qAbs(corner.red() - 128) < 16 && corner.green() < 16 && qAbs(corner.blue() - 128) < 16;
+    QVERIFY2(logoShown == !customLogo, qPrintable(corner.name()));
 }
 
 QTEST_MAIN(AppViews)
