@@ -790,11 +790,11 @@ void ServerHttp::failedChecksLimitedPerAddress()
     auto client = clientFor(server);
     for (int i = 0; i < 5; ++i)
         QVERIFY(signIn(server, email, password).starts_with("[\"eve@shop.example---"));
-    QCOMPARE(client->Post("/upload.php", settingsForm("<settings/>", "admin", admin))->status, 200);
+    QCOMPARE(client->Post("/upload.php", settingsForm("<settings><paper/></settings>", "admin", admin))->status, 200);
 
     QCOMPARE(signIn(server, email, "wrong"), std::string(R"(["Error"])"));
     QCOMPARE(signIn(server, "nobody@shop.example", "wrong"), std::string(R"(["Error"])"));
-    QCOMPARE(client->Post("/upload.php", settingsForm("<settings/>", "admin", admin + "x"))->status, 401);
+    QCOMPARE(client->Post("/upload.php", settingsForm("<settings><paper/></settings>", "admin", admin + "x"))->status, 401);
 
     const auto before = uploadedFiles(server.dataDir());
     const httplib::Params right = {{"emailToCheck", email}, {"passToCheck", password}};
@@ -806,7 +806,7 @@ void ServerHttp::failedChecksLimitedPerAddress()
     }
     QCOMPARE(uploadedFiles(server.dataDir()), before);
     // Other requests from the address go on.
-    QCOMPARE(client->Get("/settings/settings.xml")->body, std::string("<settings/>"));
+    QCOMPARE(client->Get("/settings/settings.xml")->body, std::string("<settings><paper/></settings>"));
 }
 
 // The argon2id cost is a setting that cannot go below the least for passwords; hashes made at
