@@ -1,6 +1,7 @@
 #include "settings/papercatalogue.h"
 
 #include "core/numbertext.h"
+#include "store/settingsfilerules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,12 +29,24 @@ void sortPaperStocks(QStringList& stocks)
     });
 }
 
+QString catalogueFullProblem(qsizetype stocks)
+{
+    if (stocks < qsizetype(settingsfile::maxStocks))
+        return {};
+    return QStringLiteral("The catalogue holds at most %1 stocks: delete one before adding another. Nothing was saved.")
+        .arg(settingsfile::maxStocks);
+}
+
 QString stockNameProblem(const QString& name)
 {
     if (name.trimmed().isEmpty())
         return QStringLiteral("Give the stock a name. Nothing was saved.");
     if (name.contains(QLatin1Char(',')))
         return QStringLiteral("A stock name cannot contain a comma. Nothing was saved.");
+    // The service refuses a settings file with a longer name: no installation would get it.
+    if (!settingsfile::isAcceptableStockName(name.toUtf8().toStdString()))
+        return QStringLiteral("A stock name can be at most %1 characters long. Nothing was saved.")
+            .arg(settingsfile::maxStockNameLength);
     return {};
 }
 

@@ -51,8 +51,13 @@ void sortPaperStocks(QStringList& stocks);
 
 // Why a typed stock name cannot be saved, or an empty text when it can. The list travels in the
 // settings file joined by ",", so a comma would split the stock into entries without records at
-// the next start; an empty name would be a row nobody can read.
+// the next start; an empty name would be a row nobody can read; a name longer than the settings
+// file allows would make the service refuse the file.
 QString stockNameProblem(const QString& name);
+
+// Why a catalogue of this many stocks takes no further one (the settings file's limit), or an
+// empty text when it does.
+QString catalogueFullProblem(qsizetype stocks);
 
 // The unit of the catalogue's sheet sizes under the stored unit preference: "mm" when it is
 // "metric" (the calculations then read the sizes as millimetres), else "in".

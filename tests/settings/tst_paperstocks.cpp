@@ -109,6 +109,7 @@ private slots:
     void addOpensEmptyFields();
     void addNewStock();
     void addListedNameListsItTwice();
+    void fullCatalogueTakesNoFurtherStock();
     void deleteThenAddRestoresTheRecord();
     void editRenameKeepsTheOldRecord();
     void editShowsTheRecord();
@@ -158,6 +159,12 @@ void PaperStocks::stockNames_data()
     QTest::newRow("empty") << "" << false;
     QTest::newRow("only spaces") << "   " << false;
     QTest::newRow("symbols") << "Linen & <Felt> \"12x18\"" << true;
+    // As long as the settings file allows, in characters: a letter outside the basic plane is
+    // one character (two UTF-16 units).
+    QTest::newRow("200 characters") << QString(200, QLatin1Char('x')) << true;
+    QTest::newRow("201 characters") << QString(201, QLatin1Char('x')) << false;
+    QTest::newRow("200 characters of two units each") << QString::fromUcs4(std::u32string(200, U'\U0001F4C4').c_str()) << true;
+    QTest::newRow("200 accented characters") << QString(200, QChar(0x00E9)) << true;
 }
 
 void PaperStocks::stockNames()
@@ -312,6 +319,37 @@ void PaperStocks::addOpensEmptyFields()
     QVERIFY(!p->at("saveMessage").takesTouches());
     s.tap("paperAddBtn");  // one pop-up at a time
     QCOMPARE(s.popups().size(), std::size_t(1));
+}
+
+// The settings file lists at most 2000 stocks; the service refuses more, so the device stores no
+// 2001st that the other installations would never get.
+void PaperStocks::fullCatalogueTakesNoFurtherStock()
+{
+    TestContext t;
+    QStringList names;
+    for (int i = 0; i < 2000; ++i)
+        names.append(QStringLiteral("Stock %1").arg(i, 4, 10, QLatin1Char('0')));
+    seedCatalogue(t, names);
+    PaperStocks1 s(t.context());
+    QCOMPARE(s.rows().size(), 2000);
+    s.tap("paperAddBtn");
+    fill(*s.stockPopup(), "Extra 12x18", "12", "18", "0.10");
+    s.stockPopup()->tap("saveBtn");
+    QVERIFY(s.stockPopup());  // stays with what was typed
+    const Control& message = s.stockPopup()->at("saveMessage");
+    QVERIFY(message.isVisible());
+    QVERIFY2(message.text().contains("2000 stocks"), qPrintable(message.text()));
+    QCOMPARE(t->paperCatalogue().names().size(), 2000);
+    QVERIFY(!paperStore(t).contains("Extra 12x18Name"));
+    QCOMPARE(t.transport.count(), std::size_t(0));
+
+    // With one deleted there is room again.
+    names.removeLast();
+    seedCatalogue(t, names);
+    t->paperCatalogue().setNames(names);
+    s.stockPopup()->tap("saveBtn");
+    QCOMPARE(t->paperCatalogue().names().size(), 2000);
+    QVERIFY(paperStore(t).contains("Extra 12x18Name"));
 }
 
 void PaperStocks::addNewStock()
