@@ -81,7 +81,8 @@ std::unique_ptr<PricingSource> PricingSource::storeFolder(const QString& folder,
     }
 
     std::unique_ptr<PricingSource> source(new PricingSource);
-    source->m_database = std::make_unique<StoreDatabase>(path);
+    // Only read: the installation's file is left exactly as it was (no journal mode switched).
+    source->m_database = std::make_unique<StoreDatabase>(path, StoreDatabase::Access::ReadOnly);
     if (!source->m_database->isOpen()) {
         *problem = QStringLiteral("cannot open %1: %2").arg(path, source->m_database->errorText());
         return nullptr;

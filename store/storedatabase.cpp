@@ -54,6 +54,7 @@ struct StoreDatabase::Private
 {
     QString connection;
     bool open = false;
+    bool readOnly = false;
     QString error;
     int groupDepth = 0;
     bool groupStarted = false;
@@ -94,16 +95,27 @@ struct StoreDatabase::Private
     }
 };
 
-StoreDatabase::StoreDatabase(const QString& filePath) : d(std::make_unique<Private>())
+StoreDatabase::StoreDatabase(const QString& filePath, Access access) : d(std::make_unique<Private>())
 {
     static std::atomic<int> counter{0};
     d->connection = QStringLiteral("brellow-stores-%1").arg(++counter);
-    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    d->readOnly = access == Access::ReadOnly;
+    if (!d->readOnly)
+        QDir().mkpath(QFileInfo(filePath).absolutePath());
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connection);
     db.setDatabaseName(filePath);
+    if (d->readOnly)
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!db.open()) {
         d->error = db.lastError().text();
+        return;
+    }
+    if (d->readOnly) {
+        d->select = d->prepared(QStringLiteral("SELECT key, type, value FROM entries WHERE store = ?"));
+        d->open = d->select.has_value();
+        if (!d->open)
+            db.close();
         return;
     }
     // WAL with a full sync makes each commit durable on its own; the schema is tiny and fixed.
@@ -152,7 +164,7 @@ bool StoreDatabase::inGroup() const { return d->groupDepth > 0; }
 
 void StoreDatabase::beginGroup()
 {
-    if (d->groupDepth++ > 0 || !d->open)
+    if (d->groupDepth++ > 0 || !d->open || d->readOnly)
         return;
     d->groupStarted = d->exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
@@ -205,7 +217,7 @@ bool StoreDatabase::write(const QString& store, const QString& key, const Stored
 {
     if (isAbsent(value))
         return erase(store, key);
-    if (!d->open)
+    if (!d->open || d->readOnly)
         return false;
     QSqlQuery& q = *d->upsert;
     q.bindValue(0, textParam(store));
@@ -225,7 +237,7 @@ bool StoreDatabase::write(const QString& store, const QString& key, const Stored
 
 bool StoreDatabase::erase(const QString& store, const QString& key)
 {
-    if (!d->open)
+    if (!d->open || d->readOnly)
         return false;
     QSqlQuery& q = *d->erase;
     q.bindValue(0, textParam(store));
@@ -235,7 +247,7 @@ bool StoreDatabase::erase(const QString& store, const QString& key)
 
 bool StoreDatabase::eraseAll(const QString& store)
 {
-    if (!d->open)
+    if (!d->open || d->readOnly)
         return false;
     QSqlQuery& q = *d->eraseAll;
     q.bindValue(0, textParam(store));

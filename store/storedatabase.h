@@ -20,7 +20,10 @@ inline const QString storeDatabaseFileName = QStringLiteral("stores.sqlite");
 class StoreDatabase
 {
 public:
-    explicit StoreDatabase(const QString& filePath);
+    // ReadOnly opens an existing file without changing it in any way (no journal mode, no table,
+    // no write): every write then fails. For reading another installation's stores.
+    enum class Access { ReadWrite, ReadOnly };
+    explicit StoreDatabase(const QString& filePath, Access access = Access::ReadWrite);
     ~StoreDatabase();
     StoreDatabase(const StoreDatabase&) = delete;
     StoreDatabase& operator=(const StoreDatabase&) = delete;

@@ -225,12 +225,27 @@ void QuoteCommandRun::tablesFromInstallation()
         // Saved by the general settings screen: a number.
         stores.open(generalSettingsStore).set(QStringLiteral("MarkUp"), 40.0);
     }
+    // A copy of an installation's file in the plain journal mode, as another tool may leave it,
+    // and not writable: only reading it must neither switch it to WAL nor need to write.
+    {
+        const QString connection = QStringLiteral("journal-mode");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     const QByteArray before = digestOf(path);
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
 
     const Run run = runQuote({QStringLiteral("--store"), dir.path()}, line(flatJob()) + '\n');
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, businessCardsQuote + '\n');
     QCOMPARE(digestOf(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), filesBefore);  // no journal files left
 
     // Another database under the name is refused and left as it was.
     QTemporaryDir other;
