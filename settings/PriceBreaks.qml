@@ -197,7 +197,7 @@ Rectangle {
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap
             text: saveMessage.control.text
-            color: Theme.errorOnDark
+            color: saveMessage.control.warning ? Theme.errorOnDark : Theme.doneOnDark
             font.pixelSize: Theme.smallSize + 1
             font.bold: true
         }

@@ -48,8 +48,9 @@ QtObject {
     readonly property color errorText: "#b3261e"
     readonly property color errorFill: "#fbe9e7"
     readonly property color errorOnDark: "#ffb199"
-    // What went through (a save).
+    // What went through or is under way (a save): on paper, and on the dark stage.
     readonly property color doneText: "#2e7d4f"
+    readonly property color doneOnDark: "#9fd9b3"
 
     // The press-sheet drawing of the job details.
     readonly property color drawingPanel: "#efeded"

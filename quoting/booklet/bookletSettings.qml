@@ -203,7 +203,7 @@ Item {
                 width: parent.width
                 text: saveMessage.control ? saveMessage.control.text : ""
                 wrapMode: Text.Wrap
-                color: Theme.errorText
+                color: saveMessage.control && !saveMessage.control.warning ? Theme.doneText : Theme.errorText
                 font.pixelSize: Theme.bodySize
                 font.bold: true
             }
