@@ -61,6 +61,8 @@ void BookletSettingsViews::bookletSettings()
     stage.click("generalSave");
     QCOMPARE(t->stores().open("bookletsettings").get("saddleSetup"), StoredValue(60.0));
     QCOMPARE(t.transport.count(), std::size_t(2));
+    QVERIFY(stage.element("saveMessage")->isVisible());
+    stage.shot("bookletsettings-sending.png");
 
     // A charge that is no number: the message is drawn.
     stage.click("perfectSetup");
