@@ -220,11 +220,5 @@ Item {
         }
     }
 
-    ButtonItem {
-        control: page.screen.control("generalBack")
-        x: 48; y: 680
-        width: 180; height: 60
-        label: "Back"
-        plate: Theme.panel
-    }
+    BackButton { control: page.screen.control("generalBack") }
 }
