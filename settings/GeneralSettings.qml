@@ -110,7 +110,7 @@ Item {
                 width: parent.width
                 text: saveMessage.control ? saveMessage.control.text : ""
                 wrapMode: Text.Wrap
-                color: Theme.errorText
+                color: saveMessage.control && !saveMessage.control.warning ? Theme.doneText : Theme.errorText
                 font.pixelSize: Theme.bodySize
                 font.bold: true
             }
@@ -201,13 +201,7 @@ Item {
         }
     }
 
-    ButtonItem {
-        control: page.screen.control("generalBack")
-        x: 48; y: 680
-        width: 180; height: 60
-        label: "Back"
-        plate: Theme.panel
-    }
+    BackButton { control: page.screen.control("generalBack") }
 
     // One end of the unit switch: the unit's name and what its sizes are in, strong when chosen.
     component UnitLabel: Column {

@@ -163,25 +163,20 @@ Rectangle {
         }
     }
 
-    ButtonItem {
-        control: page.screen.control("PSBack")
-        x: 48; y: 684; width: 180; height: 60
-        label: "Back"
-        plate: Theme.panel
-    }
+    BackButton { control: page.screen.control("PSBack") }
     // How the last change's upload went.
     ControlItem {
         id: saveMessage
         control: page.screen.control("saveMessage")
-        x: 256; y: 684
-        width: 720; height: 60
+        x: Theme.footMargin + Theme.backWidth + 24; y: Theme.footY
+        width: page.width - x - 48; height: Theme.footHeight
         Text {
             anchors.fill: parent
             horizontalAlignment: Text.AlignRight
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap
             text: saveMessage.control.text
-            color: Theme.errorOnDark
+            color: saveMessage.control.warning ? Theme.errorOnDark : Theme.doneOnDark
             font.pixelSize: Theme.smallSize + 1
             font.bold: true
         }

@@ -168,44 +168,40 @@ Rectangle {
     }
 
     RangeTable {
-        x: 24; y: 106
+        x: 24; y: 104
         prefix: "FS"
         title: "Flat sheets"
         buttonPrefix: "SheetRange"
     }
     RangeTable {
-        x: 24; y: 106 + height + 10
+        x: 24; y: 104 + height + 8
         prefix: "Book"
         title: "Booklets"
         buttonPrefix: "BSheetRange"
     }
 
-    ButtonItem {
-        control: page.screen.control("generalBack")
-        x: 24; y: 700
-        width: 160; height: 56
-        label: "Back"
-    }
+    BackButton { control: page.screen.control("generalBack") }
+    // Between Back and Save along the foot row.
     ControlItem {
         id: saveMessage
         control: page.screen.control("saveMessage")
-        x: 200; y: 700
-        width: 620; height: 56
+        x: Theme.footMargin + Theme.backWidth + 24; y: Theme.footY
+        width: page.width - x - 160 - Theme.footMargin - 20; height: Theme.footHeight
         Text {
             anchors.fill: parent
             horizontalAlignment: Text.AlignRight
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap
             text: saveMessage.control.text
-            color: Theme.errorOnDark
+            color: saveMessage.control.warning ? Theme.errorOnDark : Theme.doneOnDark
             font.pixelSize: Theme.smallSize + 1
             font.bold: true
         }
     }
     ButtonItem {
         control: page.screen.control("saveBtn")
-        x: 840; y: 700
-        width: 160; height: 56
+        x: page.width - width - Theme.footMargin; y: Theme.footY
+        width: 160; height: Theme.footHeight
         label: "Save"
         plate: Theme.accent
         ink: Theme.paper

@@ -33,6 +33,7 @@ bool saveNumberTable(Screen& screen, Store& store, const NumberTable& table)
     if (!refused.isEmpty()) {
         const QString why = notANumberMessage(screen.at(refused).text());
         message.setText(table.placeOf ? table.placeOf(refused) + QStringLiteral(": ") + why : why);
+        message.setWarning(true);
         message.setVisible(true);
         return false;
     }

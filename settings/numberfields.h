@@ -35,7 +35,7 @@ struct NumberTable
     std::function<void()> storeMore;
     // The shop's tables upload the settings file after a save; the broker's own settings do not.
     bool upload = true;
-    // The text control that shows a refusal; a save that goes through hides it.
+    // The text control that shows a refusal (as a warning); a save that goes through hides it.
     QString messageName = QStringLiteral("saveMessage");
 };
 

@@ -56,6 +56,7 @@ void paperStockInfo::trySave()
     Control& shown = at(message);
     if (!problem.isEmpty()) {
         shown.setText(problem);
+        shown.setWarning(true);
         shown.setVisible(true);
         shown.setOpacity(1);
         return;

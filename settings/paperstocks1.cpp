@@ -17,9 +17,11 @@ const QString addName = QStringLiteral("paperAddBtn");
 const QString backName = QStringLiteral("PSBack");
 const QString statusName = QStringLiteral("saveMessage");
 
-void showText(Control& control, const QString& text)
+// Only refusals are shown this way; the uploads' outcomes go through publishShopSettings().
+void showRefusal(Control& control, const QString& text)
 {
     control.setText(text);
+    control.setWarning(true);
     control.setVisible(true);
     control.setOpacity(1);
 }
@@ -307,7 +309,7 @@ void PaperStocks1::confirmDelete()
     saveShopSettings(*this, statusName, write, [this] {
         select(-1);
         closePopups();
-        showText(at(statusName), loginRefusedText);
+        showRefusal(at(statusName), loginRefusedText);
     });
 }
 
@@ -315,7 +317,7 @@ void PaperStocks1::refuseInPopup()
 {
     // The pop-up stays with what was typed, so Save can be pressed again.
     if (m_info)
-        showText(m_info->at(QStringLiteral("saveMessage")), loginRefusedText);
+        showRefusal(m_info->at(QStringLiteral("saveMessage")), loginRefusedText);
 }
 
 void PaperStocks1::closePopups()

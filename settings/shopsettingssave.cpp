@@ -18,10 +18,12 @@ namespace {
 const QString saveNote = QStringLiteral("Log in to save the shop's pricing settings: the shop's service takes them "
                                         "only from the administrator.");
 
-void showStatus(Screen& screen, const QString& statusName, const QString& text)
+// A refusal or failure shows as a warning; a save under way or done does not.
+void showStatus(Screen& screen, const QString& statusName, const QString& text, bool warning)
 {
     Control& status = screen.at(statusName);
     status.setText(text);
+    status.setWarning(warning);
     status.setVisible(true);
     status.setOpacity(1);
 }
@@ -63,13 +65,13 @@ bool needsAdminLogin(AppContext& context)
 
 void publishShopSettings(Screen& screen, const QString& statusName)
 {
-    showStatus(screen, statusName, uploadPendingText);
+    showStatus(screen, statusName, uploadPendingText, false);
     SettingsUpload* upload = screen.context().settingsPublisher().saveXML();
     // The screen may be gone when the replies come: then nobody is told.
     QObject::connect(upload, &SettingsUpload::succeeded, &screen,
-                     [&screen, statusName] { showStatus(screen, statusName, uploadDoneText); });
+                     [&screen, statusName] { showStatus(screen, statusName, uploadDoneText, false); });
     QObject::connect(upload, &SettingsUpload::failed, &screen, [&screen, statusName](const QString& reason) {
-        showStatus(screen, statusName, uploadFailedText(reason));
+        showStatus(screen, statusName, uploadFailedText(reason), true);
     });
 }
 
@@ -92,7 +94,7 @@ bool saveShopSettings(Screen& screen, const QString& statusName, std::function<v
         if (loginRefused)
             loginRefused();
         else
-            showStatus(screen, statusName, loginRefusedText);
+            showStatus(screen, statusName, loginRefusedText, true);
     };
     adminLogIn* dialog = screen.openPopup<adminLogIn>(context, saveNote);
     QObject::connect(dialog, &adminLogIn::logInRequested, &screen,

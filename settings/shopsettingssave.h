@@ -33,14 +33,14 @@ bool needsAdminLogin(AppContext& context);
 // the administrator's credentials in hand, the administrator dialog opens over `screen` first and
 // nothing is stored until it took the administrator's login; then, or at once when they are
 // held, `store` writes the stores and the settings file goes up, its outcome shown in the
-// screen's text control `statusName`. A cancelled or wrong login runs `loginRefused` instead
+// screen's text control `statusName` (a warning when refused or failed). A cancelled or wrong login runs `loginRefused` instead
 // (by default, `statusName` says that nothing was saved). While the dialog is open, a second
 // save is ignored. Returns whether it stored at once.
 bool saveShopSettings(Screen& screen, const QString& statusName, std::function<void()> store,
                       std::function<void()> loginRefused = {});
 
 // Uploads the settings file from what the stores hold and shows its outcome in the screen's text
-// control `statusName`.
+// control `statusName`: under way and done plainly, a failure as a warning.
 void publishShopSettings(Screen& screen, const QString& statusName);
 
 }  // namespace brellow

@@ -22,9 +22,5 @@ Rectangle {
         color: Theme.panel
         font.pixelSize: Theme.titleSize
     }
-    ButtonItem {
-        x: 860; y: 690; width: 140
-        control: page.backName.length > 0 ? page.screen.control(page.backName) : null
-        label: "Back"
-    }
+    BackButton { control: page.backName.length > 0 ? page.screen.control(page.backName) : null }
 }

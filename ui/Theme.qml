@@ -48,8 +48,9 @@ QtObject {
     readonly property color errorText: "#b3261e"
     readonly property color errorFill: "#fbe9e7"
     readonly property color errorOnDark: "#ffb199"
-    // What went through (a save).
+    // What went through or is under way (a save): on paper, and on the dark stage.
     readonly property color doneText: "#2e7d4f"
+    readonly property color doneOnDark: "#9fd9b3"
 
     // The press-sheet drawing of the job details.
     readonly property color drawingPanel: "#efeded"
@@ -80,6 +81,12 @@ QtObject {
     readonly property color glossFaint: "#22e0592a"
 
     readonly property int touchTarget: 44
+    // The foot row along the bottom of a screen: Back at its left edge, in one size and one place
+    // on every screen, a screen's own last step (Save, Next, Start Over) at its right edge.
+    readonly property int footY: 696
+    readonly property int footHeight: 56
+    readonly property int footMargin: 40
+    readonly property int backWidth: 180
     readonly property int titleBarHeight: 96
     readonly property int titleX: 196
     readonly property int titleSize: 34

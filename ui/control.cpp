@@ -141,6 +141,14 @@ void Control::setOn(bool on)
     }
 }
 
+void Control::setWarning(bool warning)
+{
+    if (m_warning != warning) {
+        m_warning = warning;
+        emit warningChanged();
+    }
+}
+
 void Control::setRestrict(const QString& rule)
 {
     if (m_restrict != rule) {

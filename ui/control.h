@@ -27,6 +27,7 @@ class Control : public QObject
     Q_PROPERTY(qreal height READ height WRITE setHeight NOTIFY geometryChanged)
     Q_PROPERTY(int frame READ frame WRITE setFrame NOTIFY frameChanged)
     Q_PROPERTY(bool on READ isOn WRITE setOn NOTIFY onChanged)
+    Q_PROPERTY(bool warning READ isWarning WRITE setWarning NOTIFY warningChanged)
     Q_PROPERTY(QString restrict READ restrict WRITE setRestrict NOTIFY inputRulesChanged)
     Q_PROPERTY(int maxChars READ maxChars WRITE setMaxChars NOTIFY inputRulesChanged)
     Q_PROPERTY(bool masked READ isMasked WRITE setMasked NOTIFY inputRulesChanged)
@@ -66,6 +67,10 @@ public:
     void setFrame(int frame);
     bool isOn() const { return m_on; }
     void setOn(bool on);
+    // A text line's text tells of a refusal or a failure (drawn as a warning), not of something
+    // under way or done. Whoever sets such a text says which it is.
+    bool isWarning() const { return m_warning; }
+    void setWarning(bool warning);
 
     // Input rules of a text field: the characters it accepts (ranges as in ".0-9", a leading "^"
     // for "all but"), an empty rule accepting everything; a length limit (0: none); masking.
@@ -99,6 +104,7 @@ signals:
     void geometryChanged();
     void frameChanged();
     void onChanged();
+    void warningChanged();
     void inputRulesChanged();
     void focusedChanged();
 
@@ -114,6 +120,7 @@ private:
     qreal m_x = 0, m_y = 0, m_width = 0, m_height = 0;
     int m_frame = 1;
     bool m_on = false;
+    bool m_warning = false;
     QString m_restrict;
     int m_maxChars = 0;
     bool m_masked = false;

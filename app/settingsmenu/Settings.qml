@@ -159,14 +159,5 @@ Rectangle {
         }
     }
 
-    ButtonItem {
-        control: menu.screen.control("SettingsBack")
-        x: 48
-        y: 680
-        width: 180
-        height: 60
-        label: "Back"
-        plate: Theme.accent
-        ink: Theme.paper
-    }
+    BackButton { control: menu.screen.control("SettingsBack") }
 }

@@ -203,7 +203,7 @@ Item {
                 width: parent.width
                 text: saveMessage.control ? saveMessage.control.text : ""
                 wrapMode: Text.Wrap
-                color: Theme.errorText
+                color: saveMessage.control && !saveMessage.control.warning ? Theme.doneText : Theme.errorText
                 font.pixelSize: Theme.bodySize
                 font.bold: true
             }
@@ -220,11 +220,5 @@ Item {
         }
     }
 
-    ButtonItem {
-        control: page.screen.control("generalBack")
-        x: 48; y: 680
-        width: 180; height: 60
-        label: "Back"
-        plate: Theme.panel
-    }
+    BackButton { control: page.screen.control("generalBack") }
 }

@@ -318,17 +318,11 @@ Item {
         }
     }
 
-    ButtonItem {
-        control: page.screen.control("FSBack1")
-        x: 40; y: 660
-        width: 180; height: 64
-        label: "Back"
-        plate: Theme.panel
-    }
+    BackButton { control: page.screen.control("FSBack1") }
     ButtonItem {
         control: page.screen.control("FSNext1")
-        x: page.width - width - 40; y: 660
-        width: 220; height: 64
+        x: page.width - width - Theme.footMargin; y: Theme.footY
+        width: 220; height: Theme.footHeight
         label: "Next  ›"
         plate: Theme.accent
         ink: Theme.paper

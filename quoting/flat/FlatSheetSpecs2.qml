@@ -278,17 +278,11 @@ Item {
         }
     }
 
-    ButtonItem {
-        control: page.screen.control("FSBack2")
-        x: 40; y: 680
-        width: 180; height: 60
-        label: "Back"
-        plate: Theme.panel
-    }
+    BackButton { control: page.screen.control("FSBack2") }
     ButtonItem {
         control: page.screen.control("StartOverBtn")
-        x: page.width - width - 40; y: 680
-        width: 200; height: 60
+        x: page.width - width - Theme.footMargin; y: Theme.footY
+        width: 200; height: Theme.footHeight
         label: "Start Over"
         plate: Theme.darkButton
         ink: Theme.paper

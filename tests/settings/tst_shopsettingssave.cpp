@@ -7,6 +7,7 @@
 #include "settings/additionaloperations.h"
 #include "settings/adminlogin.h"
 #include "settings/deletescreen.h"
+#include "settings/numberfields.h"
 #include "settings/paperstockinfo.h"
 #include "settings/paperstocks1.h"
 #include "settings/pricebreaks.h"
@@ -163,6 +164,8 @@ private slots:
     void uploadOutcome_data();
     void uploadOutcome();
     void laterSaveSupersedesAnEarlierOutcome();
+    void refusalThenSave_data();
+    void refusalThenSave();
 };
 
 void ShopSettingsSave::loginComesFirst_data()
@@ -206,6 +209,7 @@ void ShopSettingsSave::loginComesFirst()
         QVERIFY(!t.credentials.contains(AppContext::adminPassKey));
         QVERIFY(shown(s.refusalLine()));
         QCOMPARE(s.refusalLine().text(), loginRefusedText);
+        QVERIFY(s.refusalLine().isWarning());
         return;
     }
 
@@ -223,6 +227,7 @@ void ShopSettingsSave::loginComesFirst()
     QVERIFY(t->settingsPublisher().hasAdminCredentials());
     QVERIFY(t.credentials.contains(AppContext::adminPassKey));
     QCOMPARE(s.screen->at("saveMessage").text(), uploadPendingText);
+    QVERIFY(!s.screen->at("saveMessage").isWarning());
 }
 
 void ShopSettingsSave::heldCredentialsSaveAtOnce_data()
@@ -259,23 +264,26 @@ void ShopSettingsSave::uploadOutcome_data()
     QTest::addColumn<int>("firstStatus");   // -1: still pending, 200: accepted, 0: no answer, else refused
     QTest::addColumn<int>("secondStatus");
     QTest::addColumn<QString>("shows");
+    QTest::addColumn<bool>("warning");  // drawn as a refusal or failure
     const QString badLogin = uploadFailedText("the shop's service did not accept the administrator login.");
     const QString unreachable = uploadFailedText("the shop's service could not be reached.");
     for (const QString& which : screens) {
         const QByteArray w = which.toUtf8();
-        QTest::addRow("%s: both accepted", w.constData()) << which << 200 << 200 << uploadDoneText;
-        QTest::addRow("%s: first accepted, second pending", w.constData()) << which << 200 << -1 << uploadPendingText;
-        QTest::addRow("%s: second accepted, first pending", w.constData()) << which << -1 << 200 << uploadPendingText;
-        QTest::addRow("%s: first refused (401)", w.constData()) << which << 401 << 200 << badLogin;
-        QTest::addRow("%s: second unreachable", w.constData()) << which << 200 << 0 << unreachable;
+        QTest::addRow("%s: both accepted", w.constData()) << which << 200 << 200 << uploadDoneText << false;
+        QTest::addRow("%s: first accepted, second pending", w.constData()) << which << 200 << -1 << uploadPendingText << false;
+        QTest::addRow("%s: second accepted, first pending", w.constData()) << which << -1 << 200 << uploadPendingText << false;
+        QTest::addRow("%s: first refused (401)", w.constData()) << which << 401 << 200 << badLogin << true;
+        QTest::addRow("%s: second unreachable", w.constData()) << which << 200 << 0 << unreachable << true;
     }
     QTest::newRow("no administrator on the service (403)")
         << "price breaks" << 403 << -1
-        << uploadFailedText("the shop's service takes no settings from anyone (no administrator is set up there).");
+        << uploadFailedText("the shop's service takes no settings from anyone (no administrator is set up there).")
+        << true;
     QTest::newRow("service fault (500)") << "booklet finishing" << 200 << 500
-                                         << uploadFailedText("the shop's service had a fault (error 500).");
+                                         << uploadFailedText("the shop's service had a fault (error 500).") << true;
     QTest::newRow("other refusal (413)") << "additional operations" << 413 << 200
-                                         << uploadFailedText("the shop's service refused the file (error 413).");
+                                         << uploadFailedText("the shop's service refused the file (error 413).")
+                                         << true;
 }
 
 void ShopSettingsSave::uploadOutcome()
@@ -284,6 +292,7 @@ void ShopSettingsSave::uploadOutcome()
     QFETCH(int, firstStatus);
     QFETCH(int, secondStatus);
     QFETCH(QString, shows);
+    QFETCH(bool, warning);
     TestContext t;
     store(t, "EmailSettings").set("admin", QStringLiteral("true"));
     t->settingsPublisher().setAdminCredentials("shopadmin", "Test-Only-Pa55");
@@ -294,6 +303,7 @@ void ShopSettingsSave::uploadOutcome()
     const Control& status = s.screen->at("saveMessage");
     QVERIFY(shown(status));
     QCOMPARE(status.text(), uploadPendingText);
+    QVERIFY(!status.isWarning());
 
     const int statuses[] = {firstStatus, secondStatus};
     for (std::size_t i = 0; i < 2; ++i) {
@@ -304,6 +314,7 @@ void ShopSettingsSave::uploadOutcome()
     }
     QVERIFY(shown(status));
     QCOMPARE(status.text(), shows);
+    QCOMPARE(status.isWarning(), warning);
     // Whatever went up, the device keeps the save.
     QCOMPARE(s.stored(), s.after);
 }
@@ -325,6 +336,46 @@ void ShopSettingsSave::laterSaveSupersedesAnEarlierOutcome()
     t.transport.complete(2, "Success");
     t.transport.fail(3, "refused", 401);
     QVERIFY(s.screen->at("saveMessage").text().startsWith("Not saved for other installations: "));
+}
+
+void ShopSettingsSave::refusalThenSave_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("saveName");
+    QTest::newRow("price breaks") << "price breaks" << "FSSetup1" << "saveBtn";
+    QTest::newRow("additional operations") << "additional operations" << "AO4Cost" << "AOSave";
+    QTest::newRow("booklet finishing") << "booklet finishing" << "saddleSetup" << "generalSave";
+}
+
+// The same line first refuses a field that is no number, then tells of the save that follows:
+// the refusal is a warning, the save under way and done are not.
+void ShopSettingsSave::refusalThenSave()
+{
+    QFETCH(QString, which);
+    QFETCH(QString, field);
+    QFETCH(QString, saveName);
+    TestContext t;
+    t->settingsPublisher().setAdminCredentials("shopadmin", "Test-Only-Pa55");
+    Saving s = savingOn(t, which);
+    const Control& status = s.screen->at("saveMessage");
+
+    QVERIFY(s.screen->typeText(field, "1..5"));
+    s.pressSave();
+    QVERIFY(shown(status));
+    QVERIFY(status.text().endsWith(notANumberMessage("1..5")));
+    QVERIFY(status.isWarning());
+    QCOMPARE(test::settingsUploadCount(t), 0);
+
+    s.edit();
+    s.pressSave();
+    QVERIFY(shown(status));
+    QCOMPARE(status.text(), uploadPendingText);
+    QVERIFY(!status.isWarning());
+    t.transport.complete(0, "Success");
+    t.transport.complete(1, "Success");
+    QCOMPARE(status.text(), uploadDoneText);
+    QVERIFY(!status.isWarning());
 }
 
 QTEST_MAIN(ShopSettingsSave)

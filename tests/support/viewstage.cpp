@@ -75,6 +75,34 @@ QRectF ViewStage::drawn(const QString& name) const
     return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
 }
 
+QStringList ViewStage::drawnOver(const QString& name) const
+{
+    QStringList over;
+    QQuickItem* target = element(name);
+    if (!target)
+        return {QStringLiteral("<missing %1>").arg(name)};
+    const QRectF box = drawn(name);
+    const QRectF stage(0, 0, view.width(), view.height());
+    std::function<void(QQuickItem*, QRectF)> walk = [&](QQuickItem* item, QRectF shown) {
+        if (item == target || !item->isVisible() || item->opacity() <= 0)
+            return;
+        const QRectF own = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        const bool holdsTarget = item->isAncestorOf(target);
+        const bool fillsStage = own.contains(stage);
+        if (!holdsTarget && !fillsStage && own.width() > 0 && own.height() > 0
+            && shown.intersected(own).intersects(box))
+            over.append(item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
+                                                     : item->objectName());
+        if (item->clip())
+            shown = shown.intersected(own);
+        for (QQuickItem* child : item->childItems())
+            walk(child, shown);
+    };
+    if (view.rootObject())
+        walk(view.rootObject(), stage);
+    return over;
+}
+
 QString ViewStage::shownText(const QString& name) const
 {
     QQuickItem* field = element(name);

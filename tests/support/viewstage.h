@@ -54,6 +54,10 @@ public:
     QString shownText(const QString& name) const;
     // Whether the element is there and a comfortable touch target: 44 units or more each way.
     bool isTouchTarget(const QString& name) const;
+    // What else draws within the named element's box: every visible item (as its name, or its
+    // type when it has none) but the element, what it holds, what holds it and the backdrops
+    // that fill the stage; an item counts only where a clipping item around it lets it show.
+    QStringList drawnOver(const QString& name) const;
 
     // A finger on the element's centre.
     void click(const QString& name);
@@ -75,6 +79,9 @@ private:
     QString m_screenshotDir;
     Options m_options;
 };
+
+// Where every screen draws its back control: one size, one place on the stage.
+inline const QRectF backControlPlace{40, 696, 180, 56};
 
 // The distinct colours on a grid of every step-th pixel: a blank or unstyled drawing has few.
 int colourCount(const QImage& image, int step = 6);

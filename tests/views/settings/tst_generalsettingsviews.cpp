@@ -106,6 +106,9 @@ void GeneralSettingsViews::generalSettingsRefusal()
     QVERIFY(stage.element("saveMessage")->isVisible());
     QVERIFY(stage.element("saveMessage")->height() > 0);
     stage.shot("generalsettings-refused.png");
+    // Back in its one place on every screen, nothing else drawn there.
+    QCOMPARE(stage.drawn("generalBack"), test::backControlPlace);
+    QCOMPARE(stage.drawnOver("generalBack"), QStringList());
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }
 

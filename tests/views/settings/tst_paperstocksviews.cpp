@@ -177,6 +177,9 @@ void PaperStocksViews::stockPopup()
     QVERIFY(stage.element("saveMessage")->isVisible());
     QCOMPARE(screen.at("saveMessage").text(), uploadDoneText);
     stage.shot("paperstocks-added.png");
+    // Back in its one place on every screen, nothing else drawn there.
+    QCOMPARE(stage.drawn("PSBack"), test::backControlPlace);
+    QCOMPARE(stage.drawnOver("PSBack"), QStringList());
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }
 

@@ -146,6 +146,9 @@ void PricingTablesViews::additionalOperations()
     QVERIFY(stage.element("saveMessage")->isVisible());
     QCOMPARE(t.transport.count(), std::size_t(0));
     stage.shot("additionaloperations-refused.png");
+    // Back in its one place on every screen, nothing else drawn there.
+    QCOMPARE(stage.drawn("AOBack"), test::backControlPlace);
+    QCOMPARE(stage.drawnOver("AOBack"), QStringList());
 
     stage.retype("AO5Setup", "60");
     stage.click("AOSave");
@@ -212,6 +215,9 @@ void PricingTablesViews::saveAfterARestartAsksForTheLogin()
     stage.settle();
     QVERIFY(screen->at("saveMessage").text().startsWith("Not saved for other installations: "));
     stage.shot("pricebreaks-upload-refused.png");
+    // Back in its one place on every screen, nothing else drawn there.
+    QCOMPARE(stage.drawn("generalBack"), test::backControlPlace);
+    QCOMPARE(stage.drawnOver("generalBack"), QStringList());
 
     stage.click("saveBtn");
     t.transport.complete(2, "Success");

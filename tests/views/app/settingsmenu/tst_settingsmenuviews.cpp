@@ -105,6 +105,9 @@ void SettingsMenuViews::administratorMenu()
     for (const QString& name : QStringList{"adtlOpsBtn", "paperStockBtn", "priceBreaksBtn", "bookletSettingsBtn"})
         QVERIFY(stage.element(name)->height() >= 44);
     stage.shot("settings-administrator.png");
+    // Back in its one place on every screen, nothing else drawn there.
+    QCOMPARE(stage.drawn("SettingsBack"), test::backControlPlace);
+    QCOMPARE(stage.drawnOver("SettingsBack"), QStringList());
 
     stage.click("paperStockBtn");
     QCOMPARE(t->screens().top()->className(), QString("PaperStocks1"));

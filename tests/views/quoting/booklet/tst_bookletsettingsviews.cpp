@@ -61,6 +61,8 @@ void BookletSettingsViews::bookletSettings()
     stage.click("generalSave");
     QCOMPARE(t->stores().open("bookletsettings").get("saddleSetup"), StoredValue(60.0));
     QCOMPARE(t.transport.count(), std::size_t(2));
+    QVERIFY(stage.element("saveMessage")->isVisible());
+    stage.shot("bookletsettings-sending.png");
 
     // A charge that is no number: the message is drawn.
     stage.click("perfectSetup");
@@ -69,6 +71,9 @@ void BookletSettingsViews::bookletSettings()
     stage.click("generalSave");
     QVERIFY(stage.element("saveMessage")->isVisible());
     const QImage image = stage.shot("bookletsettings-refused.png");
+    // Back in its one place on every screen, nothing else drawn there.
+    QCOMPARE(stage.drawn("generalBack"), test::backControlPlace);
+    QCOMPARE(stage.drawnOver("generalBack"), QStringList());
     QVERIFY(test::colourCount(image) > 6);
     QCOMPARE(t.transport.count(), std::size_t(2));
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));

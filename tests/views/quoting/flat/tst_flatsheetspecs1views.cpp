@@ -97,6 +97,9 @@ void FlatSheetEntryViews::entryScreen()
     stage.settle();
     QVERIFY(!s.at("FlatHeight").isFocused());
     stage.shot("flatsheetspecs1-job.png");
+    // Back in its one place on every screen, nothing else drawn there.
+    QCOMPARE(stage.drawn("FSBack1"), test::backControlPlace);
+    QCOMPARE(stage.drawnOver("FSBack1"), QStringList());
 
     stage.click("FSNext1");
     QVERIFY(s.quoteScreen());

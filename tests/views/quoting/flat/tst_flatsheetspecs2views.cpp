@@ -109,6 +109,9 @@ void FlatSheetSpecs2Views::quoteScreenAndDetails()
     QCOMPARE(s.at("pricePerSheet").text(), QString("$3.2291666666666665"));
     QVERIFY(stage.element("DetailsBtn")->isVisible());
     stage.shot("flatsheetspecs2.png");
+    // Back in its one place on every screen, nothing else drawn there.
+    QCOMPARE(stage.drawn("FSBack2"), test::backControlPlace);
+    QCOMPARE(stage.drawnOver("FSBack2"), QStringList());
     stage.click("FSEmail");
     QCOMPARE(email.count(), 1);
 
