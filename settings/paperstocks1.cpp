@@ -241,7 +241,7 @@ void PaperStocks1::saveAdd()
     const paperStockInfo::Texts texts = m_info->texts();
     // One more than the settings file may list would never reach the other installations.
     if (const QString full = catalogueFullProblem(context().paperCatalogue().names().size()); !full.isEmpty()) {
-        showText(m_info->at(QStringLiteral("saveMessage")), full);
+        showRefusal(m_info->at(QStringLiteral("saveMessage")), full);
         return;
     }
     // A name with a record already (listed, or deleted earlier) is listed again with that
