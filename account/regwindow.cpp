@@ -35,11 +35,12 @@ regWindow::regWindow(AppContext& context, Screen& opener, QObject* parent)
       m_opener(&opener)
 {
     addControls({QStringLiteral("slide1"), QStringLiteral("slide2"), QStringLiteral("slide4")});
-    // Stacked as the artwork stacks them: the welcome over the log-in over the registration, so
-    // hiding one shows the next.
+    // One slide in view at a time: the welcome first, the others out of view until reached.
     m_registration = openPopup<regInfo>(context, at(QStringLiteral("slide4")));
     m_logIn = openPopup<logInInfo>(context, at(QStringLiteral("slide2")));
     m_welcome = openPopup<regInitial>(context, at(QStringLiteral("slide1")));
+    hideSlide(QStringLiteral("slide2"));
+    hideSlide(QStringLiteral("slide4"));
 
     for (Screen* slide : {static_cast<Screen*>(m_welcome), static_cast<Screen*>(m_logIn),
                           static_cast<Screen*>(m_registration)})
@@ -56,6 +57,13 @@ void regWindow::hideSlide(const QString& place)
     slide.setX(outOfView);
 }
 
+void regWindow::showSlide(const QString& place)
+{
+    Control& slide = at(place);
+    slide.setX(0);
+    slide.setOpacity(1);
+}
+
 void regWindow::cancel()
 {
     m_welcome->off(cancelBtn, Event::Release);
@@ -68,6 +76,7 @@ void regWindow::continueToLogIn()
 {
     m_welcome->off(contBtn, Event::Release);
     hideSlide(QStringLiteral("slide1"));
+    showSlide(QStringLiteral("slide2"));
     // Both stay wired after a refused sign-in, so the broker can correct the entries and try again.
     m_logIn->on(logInBtn, Event::Release, [this] { signIn(); });
     m_logIn->on(regBtn, Event::Release, [this] { switchToRegistration(); });
@@ -76,6 +85,7 @@ void regWindow::continueToLogIn()
 void regWindow::switchToRegistration()
 {
     hideSlide(QStringLiteral("slide2"));
+    showSlide(QStringLiteral("slide4"));
     m_logIn->off(logInBtn, Event::Release);
     m_logIn->off(regBtn, Event::Release);
     m_registration->on(regBtn2, Event::Release, [this] { registerAccount(); });

@@ -31,7 +31,9 @@ public:
     regInfo* registration() const { return m_registration; }
 
 private:
+    // A hidden slide is fully transparent and out of view.
     void hideSlide(const QString& place);
+    void showSlide(const QString& place);
     void continueToLogIn();
     void switchToRegistration();
     void cancel();

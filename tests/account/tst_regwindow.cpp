@@ -148,6 +148,8 @@ void RegWindowTest::opensOnTheWelcomeWithPresetsAndMaskedPasswords()
     Fixture f;
     QVERIFY(f.dialog->at("slide1").opacity() > 0);
     QVERIFY(f.dialog->welcome()->isShown());
+    QVERIFY(!f.dialog->logIn()->isShown());
+    QVERIFY(!f.dialog->registration()->isShown());
     logInInfo& logIn = *f.dialog->logIn();
     regInfo& reg = *f.dialog->registration();
     QCOMPARE(logIn.at("emailText").text(), QString("email address"));
@@ -238,6 +240,7 @@ void RegWindowTest::registerButtonFollowsAddressAndPassword()
     Fixture f;
     regInfo& slide = f.toRegistration();
     QCOMPARE(f.dialog->at("slide2").opacity(), 0.0);
+    QVERIFY(slide.isShown());
     QVERIFY(!f.dialog->logIn()->hasHandler("logInBtn", Screen::Event::Release));
     QVERIFY(!f.dialog->logIn()->hasHandler("regBtn", Screen::Event::Release));
     Control& button = slide.at("regBtn2");
