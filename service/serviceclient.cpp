@@ -60,6 +60,31 @@ PendingReply* ServiceClient::formRequest(const QString& path, const FormFields& 
     return m_transport.send(r);
 }
 
+PendingReply* ServiceClient::accountRequest(const QString& path, const FormFields& variables,
+                                           const AccountCredentials& credentials)
+{
+    FormFields fields = variables;
+    const auto setField = [&fields](const QString& name, const QString& value) {
+        bool placed = false;
+        for (auto it = fields.begin(); it != fields.end();) {
+            if (it->first != name) {
+                ++it;
+            } else if (!placed) {
+                it->second = value;
+                placed = true;
+                ++it;
+            } else {
+                it = fields.erase(it);
+            }
+        }
+        if (!placed)
+            fields.append({name, value});
+    };
+    setField(QStringLiteral("emailToCheck"), credentials.email);
+    setField(QStringLiteral("passToCheck"), credentials.password);
+    return formRequest(path, fields);
+}
+
 PendingReply* ServiceClient::plainPoll(const QString& path)
 {
     Request r;

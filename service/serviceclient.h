@@ -7,6 +7,14 @@ namespace brellow {
 
 class Clock;
 
+// Who an account request acts for: the account's address and its password, as the service checks
+// them before it reads or changes anything of the account.
+struct AccountCredentials
+{
+    QString email;
+    QString password;
+};
+
 // The shop service's request kinds, addressed relative to the service base URL.
 class ServiceClient
 {
@@ -18,6 +26,10 @@ public:
 
     // POST of URL-encoded variables to base + path + "?" + current epoch milliseconds.
     PendingReply* formRequest(const QString& path, const FormFields& variables);
+    // A form request for what belongs to an account: the variables with `emailToCheck` and
+    // `passToCheck` set from the credentials. Set, never appended: a variable of either name
+    // already among the variables takes the credentials' value, so the service never sees two.
+    PendingReply* accountRequest(const QString& path, const FormFields& variables, const AccountCredentials& credentials);
     // GET of base + path + "?" + current epoch milliseconds.
     PendingReply* plainPoll(const QString& path);
     // GET of base + "settings/settings.xml", without the query; raw bytes.

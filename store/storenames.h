@@ -50,5 +50,17 @@ inline const QString paperFirstRunKey = QStringLiteral("firstRunNewPaper");
 inline const QString customLogoSwitchKey = QStringLiteral("customLogoSwitch");  // "true" while on
 inline const QString currentLogoIdKey = QStringLiteral("currentLogoID");
 inline const QString adminModeKey = QStringLiteral("admin");  // "true" in administrator mode
+// The broker's account as the device knows it (the sign-in, the registration, the account
+// details, the quote e-mails). Its password is never among them: it lives only in the credential
+// storage, under accountPasswordKey (account/accountrecord.h).
+inline const QString yourEmailKey = QStringLiteral("yourEmail");
+inline const QString yourNameKey = QStringLiteral("yourName");
+inline const QString yourCompanyKey = QStringLiteral("yourCompany");
+inline const QString yourAddressKey = QStringLiteral("yourAddress");
+inline const QString townKey = QStringLiteral("town");
+inline const QString stateBoxKey = QStringLiteral("stateBox");
+inline const QString zipKey = QStringLiteral("zip");
+inline const QString yourPhoneKey = QStringLiteral("yourPhone");
+inline const QString countryKey = QStringLiteral("country");
 
 }  // namespace brellow

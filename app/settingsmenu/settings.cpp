@@ -1,5 +1,6 @@
 #include "app/settingsmenu/settings.h"
 
+#include "account/accountentry.h"
 #include "branding/emallogosettings.h"
 #include "platform/maillink.h"
 #include "quoting/booklet/bookletsettings.h"
@@ -71,8 +72,10 @@ Settings::Settings(AppContext& context, QObject* parent)
     openSettingsScreen<PriceBreaks>(QStringLiteral("priceBreaksBtn"), false);
     openSettingsScreen<bookletSettings>(QStringLiteral("bookletSettingsBtn"), false);
 
-    // regBtn leads to the broker's account: the sign-in dialog when not signed in (no
-    // `yourPass`), else the account details. Neither exists yet, so it opens nothing for now.
+    // regBtn leads to the broker's account: the sign-in dialog when not signed in (no password
+    // held), else the account details, which are not built yet: for a signed-in broker it opens
+    // nothing for now.
+    on(QStringLiteral("regBtn"), Event::Release, [this] { openAccountEntry(*this); });
 
     on(QStringLiteral("contactBtn"), Event::Click, [this] {
         const QString& address = this->context().configuration().supportAddress;

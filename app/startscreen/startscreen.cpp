@@ -1,5 +1,6 @@
 #include "app/startscreen/startscreen.h"
 
+#include "account/accountentry.h"
 #include "app/settingsmenu/settings.h"
 #include "app/startscreen/setunitprefs.h"
 #include "app/startscreen/ssintro.h"
@@ -103,10 +104,9 @@ void StartScreen::wireButtons()
     on(QStringLiteral("BookletBtn"), Event::Press, [] {
         // The booklet job entry opens here, on top of this screen, once it is built.
     });
-    on(QStringLiteral("quotesBtn"), Event::Release, [] {
-        // A signed-in broker gets the quote history here, anyone else the sign-in dialog; both
-        // come with the account work, which also settles how "signed in" reads from EmailSettings.
-    });
+    // Not signed in (no password held): the sign-in dialog. A signed-in broker gets the quote
+    // history here once it is built; until then the button opens nothing for them.
+    on(QStringLiteral("quotesBtn"), Event::Release, [this] { openAccountEntry(*this); });
     on(QStringLiteral("SettingsBtn"), Event::Release, [this] { openSettings(); });
 }
 

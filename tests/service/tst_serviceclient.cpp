@@ -1,4 +1,5 @@
 #include "platform/manualclock.h"
+#include "service/formencoding.h"
 #include "service/recordingtransport.h"
 #include "service/serviceclient.h"
 
@@ -108,6 +109,37 @@ private slots:
         QCOMPARE(transport.request(1).url.query(), QString::number(startEpoch));
         QCOMPARE(transport.request(2).url.query(), QString::number(startEpoch + 1));
         QCOMPARE(transport.request(3).url.query(), QString::number(startEpoch + 30'000));
+    }
+
+    void accountRequestSetsTheCredentials_data()
+    {
+        QTest::addColumn<FormFields>("variables");
+        QTest::addColumn<FormFields>("sent");
+        QTest::newRow("none given") << FormFields{{"Name", "Ann"}}
+                                    << FormFields{{"Name", "Ann"},
+                                                  {"emailToCheck", "ann+1@shop.example"},
+                                                  {"passToCheck", "p&ss=1"}};
+        // A variable of the same name is replaced where it stands, never sent twice.
+        QTest::newRow("already named") << FormFields{{"emailToCheck", "other@shop.example"}, {"Name", "Ann"},
+                                                     {"passToCheck", "guess"}, {"emailToCheck", "third@x"}}
+                                       << FormFields{{"emailToCheck", "ann+1@shop.example"},
+                                                     {"Name", "Ann"},
+                                                     {"passToCheck", "p&ss=1"}};
+    }
+
+    void accountRequestSetsTheCredentials()
+    {
+        QFETCH(FormFields, variables);
+        QFETCH(FormFields, sent);
+        ManualClock clock;
+        RecordingTransport transport;
+        ServiceClient client(transport, clock, base, secondary);
+        client.accountRequest("changeUser.php", variables, {"ann+1@shop.example", "p&ss=1"});
+
+        const Request& r = transport.request(0);
+        QCOMPARE(r.method, Request::Method::Post);
+        QCOMPARE(r.url.path(), QString("/shop/changeUser.php"));
+        QCOMPARE(r.body, formEncode(sent));
     }
 
     void logoUploadCarriesItsFields()

@@ -1,5 +1,6 @@
 // The settings menu: the unlock gesture's windows, the administrator login, the screens behind
 // its buttons and the support mail link.
+#include "account/regwindow.h"
 #include "app/settingsmenu/settings.h"
 #include "settings/adminlogin.h"
 #include "support/dropdeleted.h"
@@ -412,9 +413,11 @@ void SettingsMenu::contactOpensTheSupportMail()
         QVERIFY(!line.takesTouches());
     }
 
-    // The account button leads nowhere yet.
+    // Not signed in: the account button brings the sign-in dialog over the menu.
     menu.tap("regBtn");
     QCOMPARE(t->screens().top(), &menu);
+    QCOMPARE(menu.popups().size(), std::size_t(1));
+    QVERIFY(qobject_cast<regWindow*>(menu.popups().front()));
     QCOMPARE(t.mail.opened.size(), 1);
 }
 

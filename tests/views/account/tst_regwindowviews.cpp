@@ -1,0 +1,124 @@
+// The sign-in dialog's artwork over the settings menu: each slide's controls have their elements,
+// a finger on them reaches the slide, the password shows masked, and a screenshot of each slide.
+#include "account/logininfo.h"
+#include "account/reginfo.h"
+#include "account/reginitial.h"
+#include "account/regwindow.h"
+#include "app/qmlplugins.h"
+#include "app/settingsmenu/settings.h"
+#include "support/testcontext.h"
+#include "support/viewstage.h"
+
+#include <QQuickItem>
+#include <QtTest>
+
+using namespace brellow;
+using brellow::test::TestContext;
+
+namespace {
+
+const QString typedPassword = QStringLiteral("Zq7-unique-Pa55word");
+
+// The element of that name within the slide's drawing (several slides share control names).
+QQuickItem* within(test::ViewStage& stage, const QString& slide, const QString& name)
+{
+    QQuickItem* root = stage.element(slide);
+    if (!root)
+        return nullptr;
+    QList<QQuickItem*> todo{root};
+    while (!todo.isEmpty()) {
+        QQuickItem* item = todo.takeFirst();
+        if (item->objectName() == name && item != root)
+            return item;
+        todo.append(item->childItems());
+    }
+    return nullptr;
+}
+
+// What the field's input draws: its display text, the mask where it masks.
+QString drawnText(QQuickItem* field)
+{
+    for (QQuickItem* child : field->childItems())
+        if (child->inherits("QQuickTextInput"))
+            return child->property("displayText").toString();
+    return QStringLiteral("<no input>");
+}
+
+void clickOn(test::ViewStage& stage, QQuickItem* item)
+{
+    QVERIFY(item);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&stage.view, Qt::LeftButton, {}, centre.toPoint());
+    stage.settle();
+}
+
+}  // namespace
+
+class RegWindowViews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everySlide();
+};
+
+void RegWindowViews::everySlide()
+{
+    TestContext t;
+    Settings& menu = *t->screens().open<Settings>(t.context());
+    menu.tap("regBtn");
+    auto* dialog = qobject_cast<regWindow*>(menu.popups().front());
+    QVERIFY(dialog);
+    test::ViewStage stage(menu, QStringLiteral(SCREENSHOT_DIR));
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    stage.settle();
+
+    for (const QString& name : dialog->welcome()->controlNames())
+        QVERIFY2(within(stage, "slide1", name) && within(stage, "slide1", name)->isVisible(), qPrintable(name));
+    for (const QString& name : dialog->logIn()->controlNames())
+        QVERIFY2(within(stage, "slide2", name), qPrintable(name));
+    for (const QString& name : dialog->registration()->controlNames())
+        QVERIFY2(within(stage, "slide4", name), qPrintable(name));
+    for (const QString& name : QStringList{"contBtn", "cancelBtn"})
+        QVERIFY(within(stage, "slide1", name)->width() >= 44 && within(stage, "slide1", name)->height() >= 44);
+    QVERIFY(!stage.element("slide2")->isVisible());
+    QVERIFY(!stage.element("slide4")->isVisible());
+    QImage welcome = stage.shot("regwindow-welcome.png");
+    QVERIFY(test::colourCount(welcome) > 4);
+
+    clickOn(stage, within(stage, "slide1", "contBtn"));
+    QVERIFY(!dialog->welcome()->isShown());
+    QVERIFY(!stage.element("slide1")->isVisible());
+    QVERIFY(stage.element("slide2")->isVisible());
+    QVERIFY(!stage.element("slide4")->isVisible());
+    clickOn(stage, within(stage, "slide2", "emailText"));
+    stage.type("ann@shop.example");
+    clickOn(stage, within(stage, "slide2", "passwordText"));
+    stage.type(qPrintable(typedPassword));
+    QCOMPARE(dialog->logIn()->at("emailText").text(), QString("ann@shop.example"));
+    QCOMPARE(dialog->logIn()->at("passwordText").text(), typedPassword);
+    QVERIFY(dialog->logIn()->at("logInBtn").takesTouches());
+    QCOMPARE(drawnText(within(stage, "slide2", "emailText")), QString("ann@shop.example"));
+    QVERIFY(!drawnText(within(stage, "slide2", "passwordText")).contains(typedPassword));
+    QCOMPARE(drawnText(within(stage, "slide2", "passwordText")).size(), typedPassword.size());
+    stage.shot("regwindow-login.png");
+
+    clickOn(stage, within(stage, "slide2", "regBtn"));
+    QVERIFY(!stage.element("slide2")->isVisible());
+    QVERIFY(dialog->registration()->isShown());
+    stage.shot("regwindow-register-presets.png");
+    clickOn(stage, within(stage, "slide4", "nameText"));
+    stage.type("Ann Example");
+    clickOn(stage, within(stage, "slide4", "passwordText"));
+    stage.type(qPrintable(typedPassword));
+    QCOMPARE(dialog->registration()->at("passwordText").text(), typedPassword);
+    QVERIFY(!drawnText(within(stage, "slide4", "passwordText")).contains(typedPassword));
+    QCOMPARE(dialog->registration()->at("nameText").text(), QString("Ann Example"));
+    stage.shot("regwindow-register.png");
+
+    clickOn(stage, within(stage, "slide4", "cancelBtn"));
+    QVERIFY(menu.popups().empty());
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+QTEST_MAIN(RegWindowViews)
+#include "tst_regwindowviews.moc"
