@@ -129,12 +129,14 @@ auto Database::inTransaction(Work work)
 void Database::createAccounts()
 {
     inTransaction([this] {
-        Statement table(m_db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'accounts'");
-        table.step();
-        const bool exists = table.integer(0) > 0;
-        Statement column(m_db, "SELECT count(*) FROM pragma_table_info('accounts') WHERE name = 'id'");
-        column.step();
-        const bool numbered = column.integer(0) > 0;
+        // Each read is finished before the table is renamed: an open statement locks it.
+        const auto count = [this](const char* sql) {
+            Statement statement(m_db, sql);
+            statement.step();
+            return statement.integer(0);
+        };
+        const bool exists = count("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'accounts'") > 0;
+        const bool numbered = count("SELECT count(*) FROM pragma_table_info('accounts') WHERE name = 'id'") > 0;
         if (exists && !numbered)
             execute("ALTER TABLE accounts RENAME TO accounts_unnumbered");
         execute(accountsTable);
