@@ -6,9 +6,11 @@
 namespace brellow::server {
 
 // A broker's account as registered. The e-mail address is kept as it was typed; the password only
-// as its argon2id hash.
+// as its argon2id hash. The id is the database's and never changes: what belongs to the account
+// refers to it, so it stays the account's when the address changes.
 struct Account
 {
+    long long id = 0;
     std::string email;
     std::string name;
     std::string company;

@@ -19,6 +19,21 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
+    void bind(int index, long long number)
+    {
+        if (sqlite3_bind_int64(m_statement, index, number) != SQLITE_OK)
+            fail();
+    }
+
+    // No value binds NULL.
+    void bind(int index, const std::optional<std::string>& text)
+    {
+        if (text)
+            bind(index, *text);
+        else if (sqlite3_bind_null(m_statement, index) != SQLITE_OK)
+            fail();
+    }
+
     void bind(int index, const std::string& text)
     {
         if (sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT)
@@ -58,20 +73,6 @@ CREATE TABLE IF NOT EXISTS administrator (
   user TEXT NOT NULL,
   password_hash TEXT NOT NULL
 );
-CREATE TABLE IF NOT EXISTS accounts (
-  email_key TEXT PRIMARY KEY,
-  email TEXT NOT NULL,
-  name TEXT NOT NULL,
-  company TEXT NOT NULL,
-  address TEXT NOT NULL,
-  city TEXT NOT NULL,
-  state TEXT NOT NULL,
-  zip TEXT NOT NULL,
-  phone TEXT NOT NULL,
-  country TEXT NOT NULL,
-  password_hash TEXT NOT NULL,
-  registered_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))
-);
 CREATE TABLE IF NOT EXISTS install_log (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   logged_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))
@@ -84,7 +85,70 @@ CREATE TABLE IF NOT EXISTS notices (
 );
 )sql";
 
+// Accounts are numbered so that what belongs to one (its quotes) refers to the number and stays
+// with the account when its address changes. AUTOINCREMENT: a number is never given out twice.
+constexpr const char* accountsTable = R"sql(
+CREATE TABLE IF NOT EXISTS accounts (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  email_key TEXT NOT NULL UNIQUE,
+  email TEXT NOT NULL,
+  name TEXT NOT NULL,
+  company TEXT NOT NULL,
+  address TEXT NOT NULL,
+  city TEXT NOT NULL,
+  state TEXT NOT NULL,
+  zip TEXT NOT NULL,
+  phone TEXT NOT NULL,
+  country TEXT NOT NULL,
+  password_hash TEXT NOT NULL,
+  registered_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))
+);
+)sql";
+
+constexpr const char* accountColumns = "email_key, email, name, company, address, city, state, zip, phone, "
+                                       "country, password_hash, registered_at";
+
 }  // namespace
+
+template <typename Work>
+auto Database::inTransaction(Work work)
+{
+    execute("BEGIN IMMEDIATE");
+    try {
+        auto result = work();
+        execute("COMMIT");
+        return result;
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+// Data folders made before accounts were numbered keep their accounts, numbered in the order
+// they registered.
+void Database::createAccounts()
+{
+    inTransaction([this] {
+        // Each read is finished before the table is renamed: an open statement locks it.
+        const auto count = [this](const char* sql) {
+            Statement statement(m_db, sql);
+            statement.step();
+            return statement.integer(0);
+        };
+        const bool exists = count("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'accounts'") > 0;
+        const bool numbered = count("SELECT count(*) FROM pragma_table_info('accounts') WHERE name = 'id'") > 0;
+        if (exists && !numbered)
+            execute("ALTER TABLE accounts RENAME TO accounts_unnumbered");
+        execute(accountsTable);
+        if (exists && !numbered) {
+            const std::string copy = std::string("INSERT INTO accounts (") + accountColumns + ") SELECT "
+                                     + accountColumns + " FROM accounts_unnumbered ORDER BY registered_at, rowid";
+            execute(copy.c_str());
+            execute("DROP TABLE accounts_unnumbered");
+        }
+        return true;
+    });
+}
 
 Database::Database(const std::filesystem::path& file)
 {
@@ -97,6 +161,7 @@ Database::Database(const std::filesystem::path& file)
     sqlite3_busy_timeout(m_db, 5000);
     try {
         execute(schema);
+        createAccounts();
     } catch (...) {
         sqlite3_close(m_db);
         throw;
@@ -167,7 +232,7 @@ std::optional<Account> Database::account(std::string_view email)
 {
     std::lock_guard lock(m_mutex);
     Statement statement(m_db, "SELECT email, name, company, address, city, state, zip, phone, "
-                              "country, password_hash FROM accounts WHERE email_key = ?1");
+                              "country, password_hash, id FROM accounts WHERE email_key = ?1");
     statement.bind(1, accountKey(email));
     if (!statement.step())
         return std::nullopt;
@@ -182,25 +247,81 @@ std::optional<Account> Database::account(std::string_view email)
     found.phone = statement.text(7);
     found.country = statement.text(8);
     found.passwordHash = statement.text(9);
+    found.id = statement.integer(10);
     return found;
+}
+
+AccountUpdate Database::changeDetails(long long id, const std::string& checkedHash, const DetailChanges& changes)
+{
+    std::lock_guard lock(m_mutex);
+    Statement statement(m_db, "UPDATE accounts SET name = coalesce(?3, name), company = coalesce(?4, company), "
+                              "address = coalesce(?5, address), city = coalesce(?6, city), "
+                              "state = coalesce(?7, state), zip = coalesce(?8, zip), "
+                              "phone = coalesce(?9, phone), country = coalesce(?10, country) "
+                              "WHERE id = ?1 AND password_hash = ?2 RETURNING id");
+    statement.bind(1, id);
+    statement.bind(2, checkedHash);
+    statement.bind(3, changes.name);
+    statement.bind(4, changes.company);
+    statement.bind(5, changes.address);
+    statement.bind(6, changes.city);
+    statement.bind(7, changes.state);
+    statement.bind(8, changes.zip);
+    statement.bind(9, changes.phone);
+    statement.bind(10, changes.country);
+    const bool changed = statement.step();
+    while (statement.step()) {
+    }
+    return changed ? AccountUpdate::Done : AccountUpdate::CredentialsChanged;
+}
+
+AccountUpdate Database::changeAddress(long long id, const std::string& checkedHash, const std::string& email)
+{
+    std::lock_guard lock(m_mutex);
+    return inTransaction([&] {
+        Statement taken(m_db, "SELECT count(*) FROM accounts WHERE email_key = ?1 AND id <> ?2");
+        taken.bind(1, accountKey(email));
+        taken.bind(2, id);
+        taken.step();
+        if (taken.integer(0) > 0)
+            return AccountUpdate::AddressTaken;
+        Statement update(m_db, "UPDATE accounts SET email_key = ?3, email = ?4 "
+                               "WHERE id = ?1 AND password_hash = ?2 RETURNING id");
+        update.bind(1, id);
+        update.bind(2, checkedHash);
+        update.bind(3, accountKey(email));
+        update.bind(4, email);
+        const bool changed = update.step();
+        while (update.step()) {
+        }
+        return changed ? AccountUpdate::Done : AccountUpdate::CredentialsChanged;
+    });
+}
+
+AccountUpdate Database::changePasswordHash(long long id, const std::string& checkedHash, const std::string& newHash)
+{
+    std::lock_guard lock(m_mutex);
+    Statement statement(m_db, "UPDATE accounts SET password_hash = ?3 WHERE id = ?1 AND password_hash = ?2 "
+                              "RETURNING id");
+    statement.bind(1, id);
+    statement.bind(2, checkedHash);
+    statement.bind(3, newHash);
+    const bool changed = statement.step();
+    while (statement.step()) {
+    }
+    return changed ? AccountUpdate::Done : AccountUpdate::CredentialsChanged;
 }
 
 long long Database::logInstall()
 {
     std::lock_guard lock(m_mutex);
-    execute("BEGIN IMMEDIATE");
-    try {
+    return inTransaction([this] {
         Statement insert(m_db, "INSERT INTO install_log DEFAULT VALUES");
         insert.step();
         Statement count(m_db, "SELECT count(*) FROM install_log");
         count.step();
-        const long long installs = count.integer(0);
-        execute("COMMIT");
-        return installs;
-    } catch (...) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
+        return count.integer(0);
+    });
 }
 
 long long Database::installCount()

@@ -19,6 +19,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// New values for an account's details; a field without a value keeps what is stored. The
+// address is not among them: only changeAddress changes it.
+struct DetailChanges
+{
+    std::optional<std::string> name;
+    std::optional<std::string> company;
+    std::optional<std::string> address;
+    std::optional<std::string> city;
+    std::optional<std::string> state;
+    std::optional<std::string> zip;
+    std::optional<std::string> phone;
+    std::optional<std::string> country;
+};
+
+// How a change to an account ended. Each change is made only while the account still has the
+// password hash its request was checked against, so a request checked just before a password
+// change cannot land after it.
+enum class AccountUpdate { Done, CredentialsChanged, AddressTaken };
+
 struct Notice
 {
     long long number = 0;
@@ -49,6 +68,12 @@ public:
     // The account whose key is accountKey(email).
     std::optional<Account> account(std::string_view email);
 
+    AccountUpdate changeDetails(long long id, const std::string& checkedHash, const DetailChanges& changes);
+    // Moves the account to the new address; AddressTaken, and nothing changed, when another
+    // account has its key. The account keeps its id and with it everything that refers to it.
+    AccountUpdate changeAddress(long long id, const std::string& checkedHash, const std::string& email);
+    AccountUpdate changePasswordHash(long long id, const std::string& checkedHash, const std::string& newHash);
+
     // Records one install and returns how many there have been.
     long long logInstall();
     long long installCount();
@@ -59,6 +84,10 @@ public:
 
 private:
     void execute(const char* sql);
+    void createAccounts();
+    // Runs work between BEGIN IMMEDIATE and COMMIT, rolling back when it throws.
+    template <typename Work>
+    auto inTransaction(Work work);
 
     std::mutex m_mutex;
     sqlite3* m_db = nullptr;

@@ -43,7 +43,9 @@ constexpr const char* usage = R"(Usage:
         --hash-time-cost (2)            passes of each password hash, at least 2
         --hash-concurrency (1)          password hashes computed at once
         --hash-queue (8)                password checks waiting for one; more get 503
-        --failed-checks-per-address (20)  failed password checks per address per 15 minutes
+        --failed-checks-per-address (20)  failed password checks per address per window
+        --failed-checks-per-account (10)  failed checks of one account's password per window
+        --failed-check-window-minutes (15)  the window both failed-check limits count in
         --logos-per-id (25)             logos one identifier may hold
         --logo-uploads-per-address (20) logos stored per address per hour
         --logo-mib-per-address (40)     MiB of logos stored per address per hour
@@ -197,7 +199,8 @@ struct LimitOptions
 
 const std::set<std::string> limitOptionNames = {
     "threads",         "request-deadline-ms",       "body-memory-mib",       "hash-memory-mib", "hash-time-cost",
-    "hash-concurrency", "hash-queue",               "failed-checks-per-address", "logos-per-id",
+    "hash-concurrency", "hash-queue",               "failed-checks-per-address", "failed-checks-per-account",
+    "failed-check-window-minutes", "logos-per-id",
     "logo-uploads-per-address", "logo-mib-per-address", "min-free-mib"};
 
 LimitOptions limitOptions(const Arguments& args)
@@ -236,6 +239,10 @@ LimitOptions limitOptions(const Arguments& args)
     number("hash-concurrency", 1, 64, limits.hashing.concurrent);
     number("hash-queue", 0, 1024, limits.hashing.waiting);
     number("failed-checks-per-address", 0, 1'000'000'000, limits.failedChecksPerAddress);
+    number("failed-checks-per-account", 0, 1'000'000'000, limits.failedChecksPerAccount);
+    std::uint64_t windowMinutes = static_cast<std::uint64_t>(limits.failedCheckWindow.count());
+    number("failed-check-window-minutes", 1, 525'600, windowMinutes);
+    limits.failedCheckWindow = std::chrono::minutes(windowMinutes);
     number("logos-per-id", 0, 1'000'000'000, limits.logos.perIdentifier);
     number("logo-uploads-per-address", 0, 1'000'000'000, limits.logos.uploadsPerAddress);
     number("logo-mib-per-address", 0, 1'000'000'000, logoMib);

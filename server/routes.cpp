@@ -1,8 +1,8 @@
 #include "routes.h"
 
 #include "accounts.h"
-#include "addresscounter.h"
 #include "boundedserver.h"
+#include "checklimits.h"
 #include "database.h"
 #include "datafolder.h"
 #include "formbody.h"
@@ -27,17 +27,17 @@ namespace {
 constexpr const char* textType = "text/plain; charset=utf-8";
 constexpr const char* jsonType = "application/json";
 
-using Clock = AddressCounter::Clock;
+using Clock = CheckLimits::Clock;
 
 // What the service keeps between requests to enforce its limits.
 struct Limiters
 {
     explicit Limiters(const ServiceLimits& limits)
-        : failedChecksPerAddress(limits.failedChecksPerAddress), logos(limits.logos)
+        : checks(limits.failedChecksPerAddress, limits.failedChecksPerAccount, limits.failedCheckWindow),
+          logos(limits.logos)
     {
     }
-    std::uint64_t failedChecksPerAddress;
-    AddressCounter failedChecks{failedCheckWindow};
+    CheckLimits checks;
     LogoQuota logos;
 };
 
@@ -96,8 +96,7 @@ void refuseForNow(httplib::Response& res, int status, const std::string& reason,
 // Checks from an address that failed too often lately are refused before any hash is computed.
 bool refusedForFailedChecks(Limiters& limiters, const httplib::Request& req, httplib::Response& res)
 {
-    const auto wait =
-        limiters.failedChecks.waitBefore(req.remote_addr, 1, limiters.failedChecksPerAddress, Clock::now());
+    const auto wait = limiters.checks.addressWait(req.remote_addr, Clock::now());
     if (wait == Clock::duration::zero())
         return false;
     refuseForNow(res, 429, "Too many failed password checks from this address; try again later",
@@ -149,9 +148,17 @@ void receiveUpload(const DataFolder& folder, Database& database, Limiters& limit
     const bool settingsUpload = isSettingsUpload(parts);
     if (settingsUpload && refusedForFailedChecks(limiters, req, res))
         return;
-    const UploadVerdict verdict = judgeUpload(parts, database.administrator());
+    // Past its failed checks, the administrator's password is not looked at until the window ends.
+    const bool adminLocked = settingsUpload && !limiters.checks.holderMayTry(administratorHolder, Clock::now());
+    UploadVerdict verdict;
+    if (adminLocked) {
+        verdict.status = 401;
+        verdict.reason = "Wrong administrator credentials";
+    } else {
+        verdict = judgeUpload(parts, database.administrator());
+    }
     if (settingsUpload && verdict.status == 401)
-        limiters.failedChecks.add(req.remote_addr, 1, Clock::now());
+        limiters.checks.failed(req.remote_addr, administratorHolder, Clock::now());
     if (!verdict.allowed()) {
         res.status = verdict.status;
         res.set_content(verdict.reason, textType);
@@ -203,23 +210,149 @@ void refuseForm(httplib::Response& res)
     res.set_content("A URL-encoded form is required", textType);
 }
 
+// The account a request acts for: emailToCheck names it and passToCheck must be its password.
+// No value, and the failure counted, otherwise. An unknown address is checked against a hash
+// nobody can match, so that the time taken does not tell which addresses have accounts; an
+// account past its failed checks is refused without its password being looked at.
+std::optional<Account> authenticate(Database& database, Limiters& limiters, const std::string& unmatchable,
+                                    const std::vector<FormField>& fields, const httplib::Request& req)
+{
+    const auto email = findField(fields, "emailToCheck").value;
+    const auto password = findField(fields, "passToCheck").value.value_or(std::string());
+    const auto account = email ? database.account(*email) : std::nullopt;
+    const std::string holder =
+        account ? accountHolder(account->id) : unknownHolder(accountKey(email.value_or(std::string())));
+    const bool matches = limiters.checks.holderMayTry(holder, Clock::now())
+                         && passwordMatches(password, account ? account->passwordHash : unmatchable);
+    if (account && matches)
+        return account;
+    limiters.checks.failed(req.remote_addr, holder, Clock::now());
+    return std::nullopt;
+}
+
+// Requests that act for an account answer "Success", or an error status with a short text:
+// "Error" (401) when the credentials do not sign in, "Error" (403) when the request names
+// another account than the one signed in, "Invalid" (400) for a value the account cannot hold,
+// "Exists" (409) for an address another account has.
+void reply(httplib::Response& res, int status, const char* text)
+{
+    res.status = status;
+    res.set_content(text, textType);
+}
+
+void replyTo(httplib::Response& res, AccountUpdate update)
+{
+    switch (update) {
+    case AccountUpdate::Done: reply(res, 200, "Success"); break;
+    case AccountUpdate::CredentialsChanged: reply(res, 401, "Error"); break;
+    case AccountUpdate::AddressTaken: reply(res, 409, "Exists"); break;
+    }
+}
+
+// The values of the named detail fields the form has; a field it lacks keeps the stored value.
+// valid turns false for a repeated field or a value the record cannot hold.
+DetailChanges detailChanges(const std::vector<FormField>& fields, bool withName, bool& valid)
+{
+    const auto value = [&](const char* name) -> std::optional<std::string> {
+        const FieldLookup found = findField(fields, name);
+        if (found.repeated || (found.value && !isRecordValue(*found.value)))
+            valid = false;
+        return found.value;
+    };
+    DetailChanges changes;
+    if (withName)
+        changes.name = value("Name");
+    changes.company = value("Company");
+    changes.address = value("Address");
+    changes.city = value("City");
+    changes.state = value("State");
+    changes.zip = value("Zip");
+    changes.phone = value("Phone");
+    changes.country = value("Country");
+    return changes;
+}
+
+// The company details of the signed-in account (writeCompany.php without a password, sent before
+// a quote e-mail) or all its details but the address (changeUserDetails.php). The form's Email is
+// not read: it never moves the account, and before a quote e-mail it is not the account's.
+void changeDetails(Database& database, Limiters& limiters, const std::string& unmatchable, bool withName,
+                   const std::vector<FormField>& fields, const httplib::Request& req, httplib::Response& res)
+{
+    if (refusedForFailedChecks(limiters, req, res))
+        return;
+    bool valid = true;
+    const DetailChanges changes = detailChanges(fields, withName, valid);
+    if (!valid)
+        return reply(res, 400, "Invalid");
+    const auto account = authenticate(database, limiters, unmatchable, fields, req);
+    if (!account)
+        return reply(res, 401, "Error");
+    replyTo(res, database.changeDetails(account->id, account->passwordHash, changes));
+}
+
+// True when the form's field names the signed-in account's address (in any case or padding).
+bool namesAccount(const std::vector<FormField>& fields, const char* name, const Account& account)
+{
+    const auto value = findField(fields, name).value;
+    return value && accountKey(*value) == accountKey(account.email);
+}
+
+void changeAddress(Database& database, Limiters& limiters, const std::string& unmatchable,
+                   const httplib::Request& req, httplib::Response& res)
+{
+    const auto fields = formFields(req);
+    if (!fields)
+        return refuseForm(res);
+    if (refusedForFailedChecks(limiters, req, res))
+        return;
+    const FieldLookup next = findField(*fields, "New");
+    if (next.repeated || !next.value || !isRecordValue(*next.value) || accountKey(*next.value).empty())
+        return reply(res, 400, "Invalid");
+    const auto account = authenticate(database, limiters, unmatchable, *fields, req);
+    if (!account)
+        return reply(res, 401, "Error");
+    if (!namesAccount(*fields, "Old", *account))
+        return reply(res, 403, "Error");
+    replyTo(res, database.changeAddress(account->id, account->passwordHash, *next.value));
+}
+
+void changePassword(Database& database, Limiters& limiters, const std::string& unmatchable,
+                    const httplib::Request& req, httplib::Response& res)
+{
+    const auto fields = formFields(req);
+    if (!fields)
+        return refuseForm(res);
+    if (refusedForFailedChecks(limiters, req, res))
+        return;
+    const FieldLookup next = findField(*fields, "New");
+    if (next.repeated || !next.value || !isAcceptablePassword(*next.value))
+        return reply(res, 400, "Invalid");
+    const auto account = authenticate(database, limiters, unmatchable, *fields, req);
+    if (!account)
+        return reply(res, 401, "Error");
+    if (!namesAccount(*fields, "User", *account))
+        return reply(res, 403, "Error");
+    const auto hash = hashPassword(*next.value);
+    if (!hash)
+        throw std::runtime_error("cannot hash a password");
+    replyTo(res, database.changePasswordHash(account->id, account->passwordHash, *hash));
+}
+
 // Registration. Refusals keep status 200: the app tells success from refusal by the text alone and
 // shows its refusal panel only for a reply that arrived.
-void registerAccount(Database& database, const httplib::Request& req, httplib::Response& res)
+void registerAccount(Database& database, Limiters& limiters, const std::string& unmatchable,
+                     const httplib::Request& req, httplib::Response& res)
 {
     const auto fields = formFields(req);
     if (!fields) {
         refuseForm(res);
         return;
     }
-    // Without a password the app is sending the company details that go before a quote e-mail;
-    // those are not taken yet.
+    // Without a password the app is sending the company details that go before a quote e-mail:
+    // they change the signed-in account and never make one.
     const FieldLookup password = findField(*fields, "Password");
-    if (!password.value && !password.repeated) {
-        res.status = 400;
-        res.set_content("Only registrations are taken", textType);
-        return;
-    }
+    if (!password.value && !password.repeated)
+        return changeDetails(database, limiters, unmatchable, false, *fields, req, res);
 
     // A field the form lacks is empty; one it repeats makes the registration invalid, since it is
     // unclear which value was meant.
@@ -256,8 +389,7 @@ void registerAccount(Database& database, const httplib::Request& req, httplib::R
     res.set_content(database.addAccount(account) ? "Success" : "Exists", textType);
 }
 
-// Sign-in. An unknown address is checked against a hash nobody can match, so that the time taken
-// does not tell which addresses have accounts.
+// Sign-in: the account's record, or "Error", always with status 200 (the app reads the text).
 void signIn(Database& database, Limiters& limiters, const std::string& unmatchable, const httplib::Request& req,
             httplib::Response& res)
 {
@@ -268,14 +400,8 @@ void signIn(Database& database, Limiters& limiters, const std::string& unmatchab
     }
     if (refusedForFailedChecks(limiters, req, res))
         return;
-    const auto email = findField(*fields, "emailToCheck").value;
-    const auto password = findField(*fields, "passToCheck").value.value_or(std::string());
-    const auto account = email ? database.account(*email) : std::nullopt;
-    const bool matches = passwordMatches(password, account ? account->passwordHash : unmatchable);
-    const bool signedIn = account && matches;
-    if (!signedIn)
-        limiters.failedChecks.add(req.remote_addr, 1, Clock::now());
-    res.set_content(jsonStringArray(signedIn ? accountRecord(*account) : "Error"), jsonType);
+    const auto account = authenticate(database, limiters, unmatchable, *fields, req);
+    res.set_content(jsonStringArray(account ? accountRecord(*account) : "Error"), jsonType);
 }
 
 }  // namespace
@@ -354,9 +480,25 @@ void setUpService(httplib::Server& server, const DataFolder& folder, Database& d
     // Made once here rather than at the first unknown address, which would take longer than the
     // ones after it.
     const auto unmatchable = std::make_shared<const std::string>(unmatchableHash().value_or(""));
-    server.Post(R"(/writeCompany\.php)", noted([&database](const httplib::Request& req, httplib::Response& res) {
-        registerAccount(database, req, res);
-    }));
+    server.Post(R"(/writeCompany\.php)",
+                noted([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
+                    registerAccount(database, *limiters, *unmatchable, req, res);
+                }));
+    server.Post(R"(/changeUserDetails\.php)",
+                noted([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
+                    const auto fields = formFields(req);
+                    if (!fields)
+                        return refuseForm(res);
+                    changeDetails(database, *limiters, *unmatchable, true, *fields, req, res);
+                }));
+    server.Post(R"(/changeUser\.php)",
+                noted([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
+                    changeAddress(database, *limiters, *unmatchable, req, res);
+                }));
+    server.Post(R"(/changePass\.php)",
+                noted([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
+                    changePassword(database, *limiters, *unmatchable, req, res);
+                }));
     server.Post(R"(/customerAuth\.php)",
                 noted([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
                     signIn(database, *limiters, *unmatchable, req, res);

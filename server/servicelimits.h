@@ -14,13 +14,15 @@ struct ServiceLimits
 {
     ConnectionLimits connections;
     PasswordHashing hashing;
-    // Failed password checks (sign-ins and settings uploads) per client address per
-    // failedCheckWindow; past it, checks from the address are refused without hashing until the
-    // window ends. Successful checks do not count.
+    // Failed password checks (sign-ins, account requests and settings uploads) per client address
+    // per failedCheckWindow; past it, checks from the address are refused without hashing until
+    // the window ends. Successful checks do not count.
     std::uint64_t failedChecksPerAddress = 20;
+    // Failed checks of one account's password (or the administrator's) per failedCheckWindow, from
+    // any address; past it, that account's checks are refused as wrong until the window ends.
+    std::uint64_t failedChecksPerAccount = 10;
+    std::chrono::minutes failedCheckWindow{15};
     LogoLimits logos;
 };
-
-inline constexpr std::chrono::minutes failedCheckWindow{15};
 
 }  // namespace brellow::server

@@ -129,6 +129,29 @@ std::string signIn(const ServerProcess& server, const std::string& email, const 
     return posted(server, "/customerAuth.php", httplib::Params{{"emailToCheck", email}, {"passToCheck", password}});
 }
 
+// The form with the credentials of the account the request acts for.
+httplib::Params signedFor(const std::string& email, const std::string& password, httplib::Params form)
+{
+    form.emplace("emailToCheck", email);
+    form.emplace("passToCheck", password);
+    return form;
+}
+
+// The status and body of the reply to a POST of the form; status 0 when no reply came.
+std::pair<int, std::string> answer(const ServerProcess& server, const std::string& path, const httplib::Params& form)
+{
+    const auto res = clientFor(server)->Post(path + cacheBust, form);
+    return res ? std::pair(res->status, res->body) : std::pair(0, std::string());
+}
+
+// The details as the app's account details screen sends them.
+httplib::Params details(const std::string& email, const std::string& company)
+{
+    return {{"Company", company},  {"Name", "Ann Other"}, {"Address", "2 High St"}, {"City", "Shelbyville"},
+            {"State", "IN"},       {"Zip", "46176"},      {"Phone", "+1 555 0199"}, {"Email", email},
+            {"Country", "Canada"}};
+}
+
 // Sends raw bytes and returns the status code of the reply's first line (0 if none came).
 int rawStatus(quint16 port, const QByteArray& request)
 {
@@ -182,6 +205,7 @@ struct LogoUpload
 
 Q_DECLARE_METATYPE(httplib::MultipartFormDataItems)
 Q_DECLARE_METATYPE(httplib::Params)
+Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(std::vector<LogoUpload>)
 
 class ServerHttp : public QObject
@@ -204,6 +228,13 @@ private slots:
     void signInRefused_data();
     void signInRefused();
     void accountFormsOnly();
+    void detailsChangedForTheSignedInAccountOnly();
+    void companyBeforeAQuoteChangesOnlyTheSignedInAccount();
+    void addressChangeKeepsTheAccount();
+    void passwordChangeReplacesTheHash();
+    void accountRequestsRefused_data();
+    void accountRequestsRefused();
+    void guessingLimitedPerAccount();
     void chunkedBodyRefusedBeforeBuffering();
     void slowClientsAreCutOff();
     void bodiesShareAMemoryBudget();
@@ -625,18 +656,20 @@ void ServerHttp::accountFormsOnly()
     httplib::Params details = registration("dan@shop.example", "");
     details.erase("Password");
     details.erase("Name");
+    // Without a password the form changes a signed-in account; without credentials, none.
     auto res = client->Post("/writeCompany.php" + cacheBust, details);
     QVERIFY(res);
-    QCOMPARE(res->status, 400);
+    QCOMPARE(res->status, 401);
 
     // Fields in the query do not count; only the body is read.
     res = client->Post("/writeCompany.php?Password=x&Email=dan%40shop.example", details);
     QVERIFY(res);
-    QCOMPARE(res->status, 400);
+    QCOMPARE(res->status, 401);
 
     const std::string form = "emailToCheck=dan%40shop.example&passToCheck=x";
     for (const char* type : {"text/plain", "application/json", "multipart/form-data; boundary=zz"}) {
-        for (const char* path : {"/writeCompany.php", "/customerAuth.php"}) {
+        for (const char* path : {"/writeCompany.php", "/customerAuth.php", "/changeUserDetails.php",
+                                 "/changeUser.php", "/changePass.php"}) {
             res = client->Post(path, form, type);
             QVERIFY(res);
             QCOMPARE(res->status, 400);
@@ -649,6 +682,230 @@ void ServerHttp::accountFormsOnly()
 
     // None of it made an account.
     QCOMPARE(posted(server, "/writeCompany.php", registration("dan@shop.example", "new")), std::string("Success"));
+}
+
+// The details save changes every detail of the signed-in account but its address, whatever
+// the form's Email says.
+void ServerHttp::detailsChangedForTheSignedInAccountOnly()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const std::string ann = randomPassword().toStdString();
+    const std::string bob = randomPassword().toStdString();
+    QCOMPARE(posted(server, "/writeCompany.php", registration("ann@shop.example", ann)), std::string("Success"));
+    QCOMPARE(posted(server, "/writeCompany.php", registration("bob@shop.example", bob)), std::string("Success"));
+    const std::string bobRecord = signIn(server, "bob@shop.example", bob);
+
+    // Credentials in another case and padding name the same account.
+    QCOMPARE(answer(server, "/changeUserDetails.php",
+                    signedFor(" ANN@shop.example ", ann, details("bob@shop.example", "New Print"))),
+             std::pair(200, std::string("Success")));
+    QCOMPARE(signIn(server, "ann@shop.example", ann),
+             std::string(R"(["ann@shop.example---New Print---2 High St---Shelbyville---IN---Canada---46176---)"
+                         R"(+1 555 0199------Ann Other"])"));
+    QCOMPARE(signIn(server, "bob@shop.example", bob), bobRecord);
+    QVERIFY(server.log().contains("POST /changeUserDetails.php 200"));
+}
+
+// The company details sent before a quote e-mail come without a password: they change the
+// company of the signed-in account and nothing else, and never make an account.
+void ServerHttp::companyBeforeAQuoteChangesOnlyTheSignedInAccount()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const std::string ann = randomPassword().toStdString();
+    const std::string bob = randomPassword().toStdString();
+    QCOMPARE(posted(server, "/writeCompany.php", registration("ann@shop.example", ann)), std::string("Success"));
+    QCOMPARE(posted(server, "/writeCompany.php", registration("bob@shop.example", bob)), std::string("Success"));
+    const std::string bobRecord = signIn(server, "bob@shop.example", bob);
+
+    httplib::Params company = details("bob@shop.example", "Quote Print");
+    company.erase("Name");
+    QCOMPARE(answer(server, "/writeCompany.php", signedFor("ann@shop.example", ann, company)),
+             std::pair(200, std::string("Success")));
+    QCOMPARE(signIn(server, "ann@shop.example", ann),
+             std::string(R"(["ann@shop.example---Quote Print---2 High St---Shelbyville---IN---Canada---46176---)"
+                         R"(+1 555 0199------Ann Example"])"));
+    QCOMPARE(signIn(server, "bob@shop.example", bob), bobRecord);
+
+    // Another address in Email, with or without credentials, makes no account.
+    company = details("carl@shop.example", "Carl Print");
+    company.erase("Name");
+    QCOMPARE(answer(server, "/writeCompany.php", company).first, 401);
+    QCOMPARE(answer(server, "/writeCompany.php", signedFor("carl@shop.example", "", company)).first, 401);
+    QCOMPARE(answer(server, "/writeCompany.php", signedFor("ann@shop.example", ann, company)).first, 200);
+    QCOMPARE(posted(server, "/writeCompany.php", registration("carl@shop.example", "carl's")), std::string("Success"));
+}
+
+// A changed address keeps the account: its number, details and password. The old address is
+// free again.
+void ServerHttp::addressChangeKeepsTheAccount()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const std::string ann = randomPassword().toStdString();
+    QCOMPARE(posted(server, "/writeCompany.php", registration("ann@shop.example", ann)), std::string("Success"));
+    const std::string record = signIn(server, "ann@shop.example", ann);
+
+    QCOMPARE(answer(server, "/changeUser.php",
+                    signedFor("ann@shop.example", ann, {{"Old", " Ann@Shop.example"}, {"New", "Ann@Print.example"}})),
+             std::pair(200, std::string("Success")));
+    QCOMPARE(signIn(server, "ann@shop.example", ann), std::string(R"(["Error"])"));
+    std::string moved = record;
+    moved.replace(2, std::string("ann@shop.example").size(), "Ann@Print.example");
+    QCOMPARE(signIn(server, " ann@PRINT.example", ann), moved);
+    QCOMPARE(posted(server, "/writeCompany.php", registration("ann@shop.example", "another")), std::string("Success"));
+
+    // A new address that differs only in case is the account's own.
+    QCOMPARE(answer(server, "/changeUser.php",
+                    signedFor("ann@print.example", ann, {{"Old", "ann@print.example"}, {"New", "ann@print.example"}})),
+             std::pair(200, std::string("Success")));
+    QVERIFY(signIn(server, "ANN@print.example", ann).starts_with(R"(["ann@print.example---)"));
+}
+
+void ServerHttp::passwordChangeReplacesTheHash()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const std::string before = randomPassword().toStdString();
+    const std::string after = randomPassword().toStdString() + " +&=%ö";
+    QCOMPARE(posted(server, "/writeCompany.php", registration("ann@shop.example", before)), std::string("Success"));
+
+    QCOMPARE(answer(server, "/changePass.php",
+                    signedFor("ann@shop.example", before, {{"New", after}, {"User", "ANN@shop.example"}})),
+             std::pair(200, std::string("Success")));
+    QCOMPARE(signIn(server, "ann@shop.example", before), std::string(R"(["Error"])"));
+    QVERIFY(signIn(server, "ann@shop.example", after).starts_with(R"(["ann@shop.example---)"));
+    // A second device still holding the old password is refused from now on.
+    QCOMPARE(answer(server, "/changeUserDetails.php", signedFor("ann@shop.example", before, details("", "X"))).first,
+             401);
+    QVERIFY(!server.log().contains(QByteArray::fromStdString(after)));
+}
+
+void ServerHttp::accountRequestsRefused_data()
+{
+    QTest::addColumn<std::string>("path");
+    QTest::addColumn<httplib::Params>("form");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("reply");
+
+    const std::string ann = "ann@shop.example";
+    const std::string bob = "bob@shop.example";
+    const std::string annPass = "ann's password";
+    const std::string bobPass = "bob's password";
+    const httplib::Params move = {{"Old", ann}, {"New", "new@shop.example"}};
+    const httplib::Params pass = {{"New", "changed"}, {"User", ann}};
+    const std::vector<std::string> paths = {"/changeUserDetails.php", "/changeUser.php", "/changePass.php",
+                                            "/writeCompany.php"};
+    const std::vector<httplib::Params> forms = {details(ann, "Changed"), move, pass, details(ann, "Changed")};
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const char* name = paths[i].c_str() + 1;
+        QTest::addRow("%s: wrong password", name) << paths[i] << signedFor(ann, "wrong", forms[i]) << 401 << "Error";
+        QTest::addRow("%s: another account's password", name)
+            << paths[i] << signedFor(ann, bobPass, forms[i]) << 401 << "Error";
+        QTest::addRow("%s: no credentials", name) << paths[i] << forms[i] << 401 << "Error";
+        QTest::addRow("%s: unknown account", name)
+            << paths[i] << signedFor("nobody@shop.example", annPass, forms[i]) << 401 << "Error";
+        httplib::Params twice = signedFor(ann, annPass, forms[i]);
+        twice.emplace("emailToCheck", bob);
+        QTest::addRow("%s: two addresses", name) << paths[i] << twice << 401 << "Error";
+    }
+    QTest::newRow("changeUser: another account's address as Old")
+        << paths[1] << signedFor(bob, bobPass, move) << 403 << "Error";
+    QTest::newRow("changeUser: new address taken")
+        << paths[1] << signedFor(ann, annPass, {{"Old", ann}, {"New", " BOB@shop.example"}}) << 409 << "Exists";
+    QTest::newRow("changeUser: new address empty")
+        << paths[1] << signedFor(ann, annPass, {{"Old", ann}, {"New", " "}}) << 400 << "Invalid";
+    QTest::newRow("changeUser: new address with a separator")
+        << paths[1] << signedFor(ann, annPass, {{"Old", ann}, {"New", "a---b@shop.example"}}) << 400 << "Invalid";
+    QTest::newRow("changeUser: no Old") << paths[1] << signedFor(ann, annPass, {{"New", "new@shop.example"}}) << 403
+                                        << "Error";
+    QTest::newRow("changePass: another account as User")
+        << paths[2] << signedFor(bob, bobPass, pass) << 403 << "Error";
+    QTest::newRow("changePass: empty new password")
+        << paths[2] << signedFor(ann, annPass, {{"New", ""}, {"User", ann}}) << 400 << "Invalid";
+    QTest::newRow("changeUserDetails: field separator")
+        << paths[0] << signedFor(ann, annPass, details(ann, "Print---Co")) << 400 << "Invalid";
+}
+
+// A refused account request changes nothing of either account.
+void ServerHttp::accountRequestsRefused()
+{
+    QFETCH(std::string, path);
+    QFETCH(httplib::Params, form);
+    QFETCH(int, status);
+    QFETCH(QString, reply);
+    // A server per row: the refusals would otherwise add up to the limit on failed checks.
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QCOMPARE(posted(server, "/writeCompany.php", registration("ann@shop.example", "ann's password")),
+             std::string("Success"));
+    QCOMPARE(posted(server, "/writeCompany.php", registration("bob@shop.example", "bob's password")),
+             std::string("Success"));
+    const std::string ann = signIn(server, "ann@shop.example", "ann's password");
+    const std::string bob = signIn(server, "bob@shop.example", "bob's password");
+
+    const auto [gotStatus, body] = answer(server, path, form);
+    QCOMPARE(gotStatus, status);
+    QCOMPARE(QString::fromStdString(body), reply);
+    QCOMPARE(signIn(server, "ann@shop.example", "ann's password"), ann);
+    QCOMPARE(signIn(server, "bob@shop.example", "bob's password"), bob);
+    QCOMPARE(signIn(server, "new@shop.example", "ann's password"), std::string(R"(["Error"])"));
+}
+
+// Ten failed checks of one account's password close it to checks for the window, from every
+// address, as if each password were wrong; other accounts go on. The administrator likewise.
+void ServerHttp::guessingLimitedPerAccount()
+{
+    ServerProcess server;
+    QVERIFY2(startWithAdmin(server), qPrintable(server.errorString()));
+    const std::string ann = randomPassword().toStdString();
+    const std::string bob = randomPassword().toStdString();
+    const std::string admin = m_password.toStdString();
+    QCOMPARE(posted(server, "/writeCompany.php", registration("ann@shop.example", ann)), std::string("Success"));
+    QCOMPARE(posted(server, "/writeCompany.php", registration("bob@shop.example", bob)), std::string("Success"));
+
+    auto client = clientFor(server);
+    const auto upload = [&](const std::string& pass, const std::string& content) {
+        const auto res = client->Post("/upload.php", settingsForm(content, "admin", pass));
+        return res ? res->status : 0;
+    };
+    QCOMPARE(upload(admin, "<settings><paper/></settings>"), 200);
+    for (int i = 0; i < 9; ++i) {
+        // Every way of reaching the password counts.
+        const std::string guess = "guess " + std::to_string(i);
+        if (i % 3 == 0)
+            QCOMPARE(signIn(server, " ANN@shop.example", guess), std::string(R"(["Error"])"));
+        else
+            QCOMPARE(answer(server, "/changeUserDetails.php", signedFor("ann@shop.example", guess, details("", "X")))
+                         .first,
+                     401);
+        QCOMPARE(upload(guess, "<settings><paper/></settings>"), 401);
+    }
+    // The ninth failure leaves one guess; a right password still counts.
+    QVERIFY(signIn(server, "ann@shop.example", ann).starts_with(R"(["ann@shop.example---)"));
+    QCOMPARE(upload(admin, "<settings><paper/></settings>"), 200);
+    QCOMPARE(signIn(server, "ann@shop.example", "tenth"), std::string(R"(["Error"])"));
+    QCOMPARE(upload("tenth", "<settings><paper/></settings>"), 401);
+
+    // The eleventh check, with the right password, is refused as wrong.
+    QCOMPARE(signIn(server, "ann@shop.example", ann), std::string(R"(["Error"])"));
+    QCOMPARE(answer(server, "/changePass.php", signedFor("ann@shop.example", ann, {{"New", "x"}, {"User", "ann@shop.example"}})),
+             std::pair(401, std::string("Error")));
+    const std::string other = "<settings><paper/><paper/></settings>";
+    QCOMPARE(upload(admin, other), 401);
+    QCOMPARE(client->Get("/settings/settings.xml")->body, std::string("<settings><paper/></settings>"));
+    QVERIFY(signIn(server, "bob@shop.example", bob).starts_with(R"(["bob@shop.example---)"));
+
+    // The number is a setting; the lock ends with the process's memory of it.
+    server.stop();
+    server.setOption("failed-checks-per-account", "1");
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QVERIFY(signIn(server, "ann@shop.example", ann).starts_with(R"(["ann@shop.example---)"));
+    QCOMPARE(signIn(server, "ann@shop.example", "wrong"), std::string(R"(["Error"])"));
+    QCOMPARE(signIn(server, "ann@shop.example", ann), std::string(R"(["Error"])"));
+    client = clientFor(server);
+    QCOMPARE(upload(admin, other), 200);
 }
 
 // A chunked body many times the limit is refused from its headers: the server never holds it.

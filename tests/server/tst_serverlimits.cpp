@@ -1,6 +1,7 @@
 // The service's limits as code: counts per client address over time windows, the logo quota, and
 // the bound on password hashes at once. Time is given, never waited for.
 #include "addresscounter.h"
+#include "checklimits.h"
 #include "logoquota.h"
 #include "passwordhash.h"
 
@@ -18,6 +19,7 @@ class ServerLimits : public QObject
     Q_OBJECT
 private slots:
     void addressCounterWindows();
+    void failedChecksPerAccount();
     void logoQuota_data();
     void logoQuota();
     void hashingGateBoundsHolders();
@@ -44,6 +46,33 @@ void ServerLimits::addressCounterWindows()
     QCOMPARE(counter.waitBefore("10.0.0.3", 1, 0, start), Clock::duration(15min));
     QCOMPARE(retryAfterSeconds(Clock::duration(1500ms)), 2LL);
     QCOMPARE(retryAfterSeconds(Clock::duration::zero()), 1LL);
+}
+
+void ServerLimits::failedChecksPerAccount()
+{
+    CheckLimits limits(1000, 10, 15min);
+    const Clock::time_point start{};
+    const std::string ann = accountHolder(1);
+    // Ten failures from ten addresses close the account, not the addresses.
+    for (int i = 0; i < 10; ++i) {
+        QVERIFY(limits.holderMayTry(ann, start + std::chrono::minutes(i)));
+        limits.failed("10.0.0." + std::to_string(i), ann, start + std::chrono::minutes(i));
+    }
+    QVERIFY(!limits.holderMayTry(ann, start + 10min));
+    QVERIFY(!limits.holderMayTry(ann, start + 15min - 1ns));
+    QVERIFY(limits.holderMayTry(accountHolder(2), start + 10min));
+    QVERIFY(limits.holderMayTry(unknownHolder("ann@shop.example"), start + 10min));
+    QVERIFY(limits.holderMayTry(administratorHolder, start + 10min));
+    QCOMPARE(limits.addressWait("10.0.0.1", start + 10min), Clock::duration::zero());
+    // The window began with the first failure and ends 15 minutes later.
+    QVERIFY(limits.holderMayTry(ann, start + 15min));
+
+    // The administrator counts apart from every account.
+    for (int i = 0; i < 10; ++i)
+        limits.failed("10.0.1.1", administratorHolder, start);
+    QVERIFY(!limits.holderMayTry(administratorHolder, start + 1min));
+    QVERIFY(limits.holderMayTry(accountHolder(3), start + 1min));
+    QCOMPARE(accountHolder(12), std::string("#12"));
 }
 
 void ServerLimits::logoQuota_data()
