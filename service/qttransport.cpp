@@ -67,7 +67,9 @@ PendingReply* QtTransport::send(const Request& request)
         reply = m_manager.get(net);
     }
 
-    auto* pending = new PendingReply;
+    // Owned by the manager too, so a request still under way when the transport goes is deleted
+    // with it rather than left waiting for a signal that never comes.
+    auto* pending = new PendingReply(&m_manager);
     QPointer<PendingReply> guard(pending);
     QObject::connect(reply, &QNetworkReply::finished, pending, [reply, guard] {
         reply->deleteLater();

@@ -16,10 +16,18 @@ public:
         QPointer<PendingReply> reply;
     };
 
+    // A reply the test never completed or failed would never delete itself.
+    ~RecordingTransport() override
+    {
+        for (const QPointer<PendingReply>& reply : m_issued)
+            delete reply.data();
+    }
+
     PendingReply* send(const Request& request) override
     {
         auto* reply = new PendingReply;
         m_sent.push_back({request, reply});
+        m_issued.emplace_back(reply);
         return reply;
     }
 
@@ -41,6 +49,7 @@ public:
 
 private:
     std::vector<Sent> m_sent;
+    std::vector<QPointer<PendingReply>> m_issued;  // kept through clear()
 };
 
 }  // namespace brellow

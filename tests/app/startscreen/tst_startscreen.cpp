@@ -33,8 +33,17 @@ public:
     PendingReply* send(const Request&) override
     {
         markedAtSend.push_back(context && logAppDone(*context));
-        return new PendingReply;
+        return issued.emplace_back(new PendingReply);
     }
+    // The replies are never finished, so they never delete themselves.
+    ~MarkWatchingTransport() override
+    {
+        for (const QPointer<PendingReply>& reply : issued)
+            delete reply.data();
+    }
+
+private:
+    std::vector<QPointer<PendingReply>> issued;
 };
 
 // A screen with a field and the background behind it.
