@@ -7,6 +7,7 @@
 #include "database.h"
 #include "datafolder.h"
 #include "routes.h"
+#include "servicelimits.h"
 
 #include <httplib.h>
 #include <sodium.h>
@@ -90,7 +91,15 @@ struct Service
                                                  crypto_pwhash_MEMLIMIT_MIN, crypto_pwhash_ALG_ARGON2ID13)
                            == 0);
         database->setAdministrator({"admin", hash});
-        setUpService(server, *folder, *database);
+        // Limits that a stream of inputs from one address would soon reach are lifted, so the
+        // inputs keep reaching the upload handling itself.
+        ServiceLimits limits;
+        limits.failedChecksPerAddress = UINT64_MAX;
+        limits.failedChecksPerAccount = UINT64_MAX;
+        limits.logos.uploadsPerAddress = UINT64_MAX;
+        limits.logos.bytesPerAddress = UINT64_MAX;
+        limits.logos.minFreeBytes = 0;
+        setUpService(server, *folder, *database, limits);
         // No request log: one line per input would bury the fuzzer's own output.
         server.set_logger([this](const httplib::Request&, const httplib::Response& res) { lastStatus = res.status; });
     }
