@@ -5,6 +5,7 @@
 #include "store/settingsfile.h"
 
 #include <QObject>
+#include <memory>
 
 namespace brellow {
 
@@ -23,14 +24,28 @@ QString uploadFailureReason(int status)
 
 void SettingsUpload::attach(PendingReply* reply)
 {
-    connect(reply, &PendingReply::completed, this, [this] { accepted(); });
-    connect(reply, &PendingReply::failed, this, [this, reply] { refused(reply->status()); });
+    // A reply that goes without ending (its transport went first) ends nothing here either, but
+    // no longer keeps this object waiting.
+    auto ended = std::make_shared<bool>(false);
+    connect(reply, &PendingReply::completed, this, [this, ended] {
+        *ended = true;
+        accepted();
+    });
+    connect(reply, &PendingReply::failed, this, [this, reply, ended] {
+        *ended = true;
+        refused(reply->status());
+    });
+    connect(reply, &QObject::destroyed, this, [this, ended] {
+        if (!*ended)
+            abandon();
+    });
 }
 
 void SettingsUpload::abandon()
 {
+    // No reply of this object's can come any more: nothing will delete it later.
     if (--m_open == 0)
-        deleteLater();
+        delete this;
 }
 
 void SettingsUpload::accepted()
@@ -59,6 +74,14 @@ void SettingsUpload::refused(int status)
 SettingsPublisher::SettingsPublisher(Stores& stores, PrivateStorage& storage, ServiceClient& service)
     : m_stores(stores), m_storage(storage), m_service(service)
 {
+}
+
+SettingsPublisher::~SettingsPublisher()
+{
+    // Saves still waiting for an upload before them are never sent now.
+    for (Lane* lane : {&m_primary, &m_secondary})
+        if (lane->waiting && lane->waiting->upload)
+            lane->waiting->upload->abandon();
 }
 
 void SettingsPublisher::setAdminCredentials(const QString& user, const QString& password)
@@ -112,12 +135,12 @@ void SettingsPublisher::send(Lane& lane, const FormFields& fields, const QByteAr
     Lane* l = &lane;
     PrivateStorage* storage = &m_storage;
     const bool secondary = lane.secondary;
-    QObject::connect(reply, &PendingReply::completed, reply, [this, l, storage, secondary] {
+    QObject::connect(reply, &PendingReply::completed, &m_guard, [this, l, storage, secondary] {
         if (secondary)
             storage->remove(settingsFileName);
         laneFinished(*l);
     });
-    QObject::connect(reply, &PendingReply::failed, reply, [this, l] { laneFinished(*l); });
+    QObject::connect(reply, &PendingReply::failed, &m_guard, [this, l] { laneFinished(*l); });
 }
 
 void SettingsPublisher::laneFinished(Lane& lane)

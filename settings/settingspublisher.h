@@ -59,6 +59,9 @@ class SettingsPublisher
 {
 public:
     SettingsPublisher(Stores& stores, PrivateStorage& storage, ServiceClient& service);
+    ~SettingsPublisher();
+    SettingsPublisher(const SettingsPublisher&) = delete;
+    SettingsPublisher& operator=(const SettingsPublisher&) = delete;
 
     // Held in memory only; the app loads them from the credential store at start and the
     // administrator login sets them.
@@ -104,6 +107,9 @@ private:
     QPointer<SettingsUpload> m_latest;
     Lane m_primary;
     Lane m_secondary{true, false, std::nullopt};
+    // The receiver of the replies' notifications: a reply that ends after the publisher has gone
+    // reaches nothing.
+    QObject m_guard;
 };
 
 }  // namespace brellow

@@ -38,7 +38,11 @@ inline QByteArray nestedFile(int levels)
 }
 
 // A JPEG's first bytes: start of image and a JFIF header.
-inline QByteArray jpegBytes() { return QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00", 18); }
+inline QByteArray jpegBytes()
+{
+    static const char bytes[] = "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00";
+    return QByteArray(bytes, sizeof bytes - 1);
+}
 
 inline QByteArray utf16le(const QString& text, bool byteOrderMark)
 {
