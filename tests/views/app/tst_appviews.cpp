@@ -11,6 +11,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace brellow;
@@ -52,6 +53,9 @@ public:
     }
 
 private slots:
+    // Any warning while a view is drawn fails the test (a QML one, or a screen's own about a
+    // control it does not have).
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
     void windowShowsLoadingThenStartScreen();
     void idleStartScreenDrawsNoFrame_data();
     void idleStartScreenDrawsNoFrame();

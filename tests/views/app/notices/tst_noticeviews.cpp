@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 
@@ -20,6 +21,9 @@ class NoticeViews : public QObject
 {
     Q_OBJECT
 private slots:
+    // Any warning while a view is drawn fails the test (a QML one, or a screen's own about a
+    // control it does not have).
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
     void windowShowsTheNoticeAndCloses();
 };
 

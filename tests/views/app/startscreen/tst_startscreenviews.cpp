@@ -12,6 +12,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 
@@ -126,6 +127,9 @@ class StartScreenViews : public QObject
 {
     Q_OBJECT
 private slots:
+    // Any warning while a view is drawn fails the test (a QML one, or a screen's own about a
+    // control it does not have).
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
     void startScreenPlacesEveryControl();
     void unitDialogPlacesBothAnswers();
     void walkThroughPlacesEveryControlAndDrawsEachSlide();
