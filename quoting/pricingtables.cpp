@@ -65,9 +65,11 @@ std::vector<PricingKey> buildPricingKeys()
     for (int i = 0; i < operationCount; ++i) {
         const Operation op = Operation(i);
         const QString name = QStringLiteral("AO") + QString::number(OperationCharges::number(op));
-        for (const auto& [suffix, part] : {std::pair{QLatin1StringView("Cost"), &UnitCharge::cost},
-                                           std::pair{QLatin1StringView("Setup"), &UnitCharge::setup}}) {
-            keys.push_back({&additionalOperationsStore, name + suffix,
+        for (const auto& entry : {std::pair{QLatin1StringView("Cost"), &UnitCharge::cost},
+                                  std::pair{QLatin1StringView("Setup"), &UnitCharge::setup}}) {
+            // A named copy, not a structured binding: not every compiler captures those yet.
+            double UnitCharge::*const part = entry.second;
+            keys.push_back({&additionalOperationsStore, name + entry.first,
                             numberInto([op, part](PricingTables& t) -> double& { return t.operations[op].*part; })});
         }
     }
