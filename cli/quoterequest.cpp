@@ -221,12 +221,6 @@ struct QuoteRequestReader::Parser
 QuoteRequestReader::QuoteRequestReader() : m_parser(std::make_unique<Parser>()) {}
 QuoteRequestReader::~QuoteRequestReader() = default;
 
-bool isOverridableStore(QStringView store)
-{
-    return store == generalSettingsStore || store == advancedPricingStore || store == additionalOperationsStore
-           || store == bookletSettingsStore;
-}
-
 ParsedLine QuoteRequestReader::read(QByteArrayView line)
 {
     if (line.trimmed().isEmpty())

@@ -52,7 +52,4 @@ private:
 // One line with a reader of its own.
 ParsedLine parseQuoteRequest(QByteArrayView line);
 
-// The stores that "settings" may name.
-bool isOverridableStore(QStringView store);
-
 }  // namespace brellow
