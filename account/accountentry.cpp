@@ -9,18 +9,19 @@
 
 namespace brellow {
 
-void openAccountEntry(Screen& from)
+void openAccountEntry(Screen& from, std::function<void()> whenSignedIn)
 {
     QPointer<Screen> screen = &from;
-    from.context().credentials().read(accountPasswordKey, [screen](std::optional<QString> password) {
+    from.context().credentials().read(accountPasswordKey, [screen, whenSignedIn = std::move(whenSignedIn)](
+                                                              std::optional<QString> password) {
         if (!screen)
             return;
         if (!password) {
             openRegWindow(*screen);
             return;
         }
-        // Signed in: the quote history (start screen) and the account details (settings menu)
-        // open here once they are built; until then the button opens nothing.
+        if (whenSignedIn)
+            whenSignedIn();
     });
 }
 

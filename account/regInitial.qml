@@ -3,14 +3,31 @@ import QtQuick
 import Brellow.Ui
 import Brellow.Account
 
-// The welcome slide: what an account is for, and the way on.
+// The welcome slide: what an account is for, why the broker signs in again (when the shop
+// refused the password the device held), and the way on.
 SlideCard {
     id: page
     required property RegInitial screen
+    readonly property Control reason: page.screen.control("reasonText")
     control: page.screen.place
     heading: "Your shop account"
     note: "Your account keeps your quote history and sends your quotes by e-mail. Everything else works without it."
-    cardHeight: 360
+    cardHeight: page.reason.visible ? 330 : 270
+
+    ControlItem {
+        control: page.reason
+        width: parent.width
+        height: reasonText.implicitHeight
+        Text {
+            id: reasonText
+            width: parent.width
+            text: page.reason.text
+            wrapMode: Text.Wrap
+            color: Theme.errorText
+            font.pixelSize: Theme.bodySize - 2
+            font.bold: true
+        }
+    }
 
     Row {
         anchors.right: parent.right

@@ -6,7 +6,10 @@ regInitial::regInitial(AppContext& context, Control& place, QObject* parent)
     : AccountSlide(context, place, QStringLiteral("regInitial"), QUrl(QStringLiteral("qrc:/Brellow/Account/regInitial.qml")),
                    parent)
 {
-    addControls({QStringLiteral("contBtn"), QStringLiteral("cancelBtn")});
+    addControls({QStringLiteral("contBtn"), QStringLiteral("cancelBtn"), reasonLine});
+    // Text only, shown when the dialog comes back after the shop refused the held password.
+    at(reasonLine).setActive(false);
+    at(reasonLine).setVisible(false);
 }
 
 }  // namespace brellow

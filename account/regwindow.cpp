@@ -50,6 +50,13 @@ regWindow::regWindow(AppContext& context, Screen& opener, QObject* parent)
 
 regWindow::~regWindow() = default;
 
+void regWindow::showSignedOutReason(const QString& reason)
+{
+    Control& line = m_welcome->at(regInitial::reasonLine);
+    line.setText(reason);
+    line.setVisible(true);
+}
+
 void regWindow::hideSlide(const QString& place)
 {
     Control& slide = at(place);

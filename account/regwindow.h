@@ -30,6 +30,9 @@ public:
     logInInfo* logIn() const { return m_logIn; }
     regInfo* registration() const { return m_registration; }
 
+    // Says on the welcome slide why the broker has to sign in again.
+    void showSignedOutReason(const QString& reason);
+
 private:
     // A hidden slide is fully transparent and out of view.
     void hideSlide(const QString& place);

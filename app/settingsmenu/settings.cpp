@@ -1,6 +1,7 @@
 #include "app/settingsmenu/settings.h"
 
 #include "account/accountentry.h"
+#include "account/registrationinfo.h"
 #include "branding/emallogosettings.h"
 #include "platform/maillink.h"
 #include "quoting/booklet/bookletsettings.h"
@@ -73,9 +74,8 @@ Settings::Settings(AppContext& context, QObject* parent)
     openSettingsScreen<bookletSettings>(QStringLiteral("bookletSettingsBtn"), false);
 
     // regBtn leads to the broker's account: the sign-in dialog when not signed in (no password
-    // held), else the account details, which are not built yet: for a signed-in broker it opens
-    // nothing for now.
-    on(QStringLiteral("regBtn"), Event::Release, [this] { openAccountEntry(*this); });
+    // held), else the account details.
+    on(QStringLiteral("regBtn"), Event::Release, [this] { openAccountEntry(*this, [this] { openAccountDetails(); }); });
 
     on(QStringLiteral("contactBtn"), Event::Click, [this] {
         const QString& address = this->context().configuration().supportAddress;
@@ -103,6 +103,18 @@ void Settings::leave()
 {
     m_unlockTimer.stop();
     Screen::leave();
+}
+
+void Settings::openAccountDetails()
+{
+    ScreenStack& screens = context().screens();
+    if (screens.find<registrationInfo>())
+        return;  // a second tap while the storage answered
+    auto* screen = screens.open<registrationInfo>(context());
+    connect(screen, &Screen::closeRequested, this, [this, screen] {
+        m_badge->checkLogo();
+        context().screens().remove(screen);
+    });
 }
 
 template <typename T> void Settings::openSettingsScreen(const QString& button, bool removeBeforeCheck)

@@ -46,6 +46,7 @@ private:
     void openLoginDialog();
     void logIn(const QString& user, const QString& password);
     void closeLoginDialog();
+    void openAccountDetails();
     template <typename T> void openSettingsScreen(const QString& button, bool removeBeforeCheck);
 
     logoMC* m_badge;

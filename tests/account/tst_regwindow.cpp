@@ -6,6 +6,7 @@
 #include "account/logininfo.h"
 #include "account/reginfo.h"
 #include "account/reginitial.h"
+#include "account/registrationinfo.h"
 #include "account/regwindow.h"
 #include "app/settingsmenu/settings.h"
 #include "app/startscreen/startscreen.h"
@@ -508,10 +509,22 @@ void RegWindowTest::openersOpenTheDialogOnlyWhenSignedOut()
         };
         QCOMPARE(dialogsOn(start), signedIn ? 0 : 1);
         QCOMPARE(dialogsOn(menu), signedIn ? 0 : 1);
-        // One dialog at a time.
+        // Signed in, the menu leads to the account details.
+        const auto detailsOpen = [&t] {
+            return std::count_if(t->screens().screens().begin(), t->screens().screens().end(),
+                                 [](Screen* s) { return qobject_cast<registrationInfo*>(s) != nullptr; });
+        };
+        QCOMPARE(detailsOpen(), signedIn ? 1 : 0);
+        // One dialog, one details screen at a time.
         menu.tap("regBtn");
         QCOMPARE(dialogsOn(menu), signedIn ? 0 : 1);
+        QCOMPARE(detailsOpen(), signedIn ? 1 : 0);
         QCOMPARE(start.popups().size(), before + (signedIn ? 0 : 1));
+        if (signedIn) {
+            // Back on the details returns to the menu.
+            t->screens().find<registrationInfo>()->tap("backBtn");
+            QCOMPARE(t->screens().top(), static_cast<Screen*>(&menu));
+        }
     }
 }
 

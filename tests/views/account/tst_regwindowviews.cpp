@@ -1,5 +1,6 @@
 // The sign-in dialog's artwork over the settings menu: each slide's controls have their elements,
 // a finger on them reaches the slide, the password shows masked, and a screenshot of each slide.
+#include "account/accountsession.h"
 #include "account/logininfo.h"
 #include "account/reginfo.h"
 #include "account/reginitial.h"
@@ -73,7 +74,10 @@ void RegWindowViews::everySlide()
     stage.settle();
 
     for (const QString& name : dialog->welcome()->controlNames())
-        QVERIFY2(within(stage, "slide1", name) && within(stage, "slide1", name)->isVisible(), qPrintable(name));
+        QVERIFY2(within(stage, "slide1", name)
+                     && within(stage, "slide1", name)->isVisible() == dialog->welcome()->at(name).isVisible(),
+                 qPrintable(name));
+    QVERIFY(!within(stage, "slide1", "reasonText")->isVisible());
     for (const QString& name : dialog->logIn()->controlNames())
         QVERIFY2(within(stage, "slide2", name), qPrintable(name));
     for (const QString& name : dialog->registration()->controlNames())
@@ -84,6 +88,12 @@ void RegWindowViews::everySlide()
     QVERIFY(!stage.element("slide4")->isVisible());
     QImage welcome = stage.shot("regwindow-welcome.png");
     QVERIFY(test::colourCount(welcome) > 4);
+    // Back after the shop refused the held password: the welcome says why.
+    dialog->showSignedOutReason(signedOutReason());
+    stage.settle();
+    QVERIFY(within(stage, "slide1", "reasonText")->isVisible());
+    QVERIFY(within(stage, "slide1", "reasonText")->height() > 20);
+    stage.shot("regwindow-welcome-signed-out.png");
 
     clickOn(stage, within(stage, "slide1", "contBtn"));
     QVERIFY(!dialog->welcome()->isShown());

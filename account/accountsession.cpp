@@ -1,0 +1,82 @@
+#include "account/accountsession.h"
+
+#include "account/accountentry.h"
+#include "account/accountrecord.h"
+#include "account/regwindow.h"
+#include "platform/credentialstore.h"
+#include "service/replycleaning.h"
+#include "store/storenames.h"
+#include "ui/appcontext.h"
+
+#include <QPointer>
+
+namespace brellow {
+
+namespace {
+
+constexpr int unauthorized = 401;
+
+// Drops the held password when it is still the one the service refused (a newer one, kept while
+// the request was under way, stays), and asks the broker to sign in again over the top screen.
+void signOut(AppContext& context, const QString& refusedPassword)
+{
+    CredentialStore& credentials = context.credentials();
+    credentials.read(accountPasswordKey, [&context, &credentials, refusedPassword](std::optional<QString> held) {
+        if (!held || *held != refusedPassword)
+            return;
+        credentials.remove(accountPasswordKey, [&context](bool) {
+            if (Screen* top = context.screens().top())
+                openRegWindow(*top)->showSignedOutReason(signedOutReason());
+        });
+    });
+}
+
+}  // namespace
+
+void readHeldCredentials(AppContext& context, std::function<void(std::optional<AccountCredentials>)> done)
+{
+    context.credentials().read(accountPasswordKey, [&context, done = std::move(done)](std::optional<QString> password) {
+        if (!password) {
+            done(std::nullopt);
+            return;
+        }
+        const QString email = toText(context.stores().open(emailSettingsStore).get(yourEmailKey));
+        done(AccountCredentials{email, *password});
+    });
+}
+
+AccountOutcome accountOutcome(std::optional<QByteArray> completedBody, int failedStatus)
+{
+    if (completedBody)
+        return isSuccessReply(standardChain(replyText(*completedBody))) ? AccountOutcome::Accepted
+                                                                       : AccountOutcome::Refused;
+    if (failedStatus == unauthorized)
+        return AccountOutcome::CredentialsRefused;
+    if (failedStatus >= 400 && failedStatus < 500)
+        return AccountOutcome::Refused;
+    return AccountOutcome::Failed;
+}
+
+void sendAccountRequest(AppContext& context, const QString& path, const FormFields& fields,
+                        const AccountCredentials& credentials,
+                        std::function<void(AccountOutcome, int status)> done)
+{
+    PendingReply* reply = context.service().accountRequest(path, fields, credentials);
+    QObject::connect(reply, &PendingReply::completed, reply, [done](const QByteArray& body) {
+        done(accountOutcome(body, 0), 0);
+    });
+    QObject::connect(reply, &PendingReply::failed, reply, [&context, reply, done, password = credentials.password] {
+        const AccountOutcome outcome = accountOutcome(std::nullopt, reply->status());
+        if (outcome == AccountOutcome::CredentialsRefused)
+            signOut(context, password);
+        done(outcome, reply->status());
+    });
+}
+
+QString signedOutReason()
+{
+    return QStringLiteral("You were signed out: the shop no longer accepts the password this device held. "
+                          "If it was changed on another device, sign in with the new one.");
+}
+
+}  // namespace brellow

@@ -1,0 +1,46 @@
+#pragma once
+#include "service/serviceclient.h"
+
+#include <QByteArray>
+#include <functional>
+#include <optional>
+
+namespace brellow {
+
+class AppContext;
+
+// The signed-in broker's credentials as the device holds them: the account's address from
+// EmailSettings and the password from the credential storage, which may answer after the call.
+// No value when no password is held (not signed in).
+void readHeldCredentials(AppContext& context, std::function<void(std::optional<AccountCredentials>)> done);
+
+// What became of a request for the broker's account.
+enum class AccountOutcome {
+    Accepted,            // the service answered "Success"
+    Refused,             // it answered, and did not take the request (the reply says why)
+    CredentialsRefused,  // the credentials no longer sign in: the broker has been signed out
+    Failed,              // no answer, or the service could not serve it
+};
+
+// The outcome of a request's end: a completed reply that cleans to exactly "Success" is taken;
+// another completed reply, or a client error status but 401, is a refusal; 401 says the
+// credentials do not sign in; no answer (status 0) or a server error is a failure.
+AccountOutcome accountOutcome(std::optional<QByteArray> completedBody, int failedStatus);
+
+// Sends a request that acts for the account with these credentials (they prove it to the
+// service) and reports its outcome with the status of a refusing answer (0 for a reply that
+// arrived whole, or for no answer). When the service
+// says the credentials no longer sign in (the password was changed on another device), the held
+// password is dropped, if it is still the one sent, and the sign-in dialog opens over the top
+// screen, saying why; done then hears CredentialsRefused.
+void sendAccountRequest(AppContext& context, const QString& path, const FormFields& fields,
+                        const AccountCredentials& credentials,
+                        std::function<void(AccountOutcome, int status)> done);
+
+// The status the service refuses an address with that another account has.
+inline constexpr int addressTakenStatus = 409;
+
+// The line the sign-in dialog shows after such a sign-out.
+QString signedOutReason();
+
+}  // namespace brellow
