@@ -11,6 +11,8 @@ struct Outcome
 {
     bool completed = false;
     bool failed = false;
+    // The status of a failure's answer; 0 when none came.
+    int status = 0;
     QByteArray body;
 };
 
@@ -22,7 +24,10 @@ inline Outcome await(PendingReply* reply, int deadlineMs = 15'000)
         out.completed = true;
         out.body = b;
     });
-    QObject::connect(reply, &PendingReply::failed, [&out](const QString&) { out.failed = true; });
+    QObject::connect(reply, &PendingReply::failed, [&out, reply](const QString&) {
+        out.failed = true;
+        out.status = reply->status();
+    });
     QSignalSpy ended(reply, &QObject::destroyed);
     ended.wait(deadlineMs);
     return out;
