@@ -12,7 +12,7 @@ SlideCard {
     control: page.screen.place
     heading: "Your shop account"
     note: "Your account keeps your quote history and sends your quotes by e-mail. Everything else works without it."
-    cardHeight: page.reason.visible ? 330 : 270
+    cardHeight: page.reason.visible ? 310 : 236
 
     ControlItem {
         control: page.reason
