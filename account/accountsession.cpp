@@ -15,6 +15,8 @@ namespace brellow {
 namespace {
 
 constexpr int unauthorized = 401;
+// Too many failed checks from this address: a wait, not a verdict on the request.
+constexpr int tooManyRequests = 429;
 
 // Drops the held password when it is still the one the service refused (a newer one, kept while
 // the request was under way, stays), and asks the broker to sign in again over the top screen.
@@ -52,7 +54,7 @@ AccountOutcome accountOutcome(std::optional<QByteArray> completedBody, int faile
                                                                        : AccountOutcome::Refused;
     if (failedStatus == unauthorized)
         return AccountOutcome::CredentialsRefused;
-    if (failedStatus >= 400 && failedStatus < 500)
+    if (failedStatus >= 400 && failedStatus < 500 && failedStatus != tooManyRequests)
         return AccountOutcome::Refused;
     return AccountOutcome::Failed;
 }

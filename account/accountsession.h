@@ -23,8 +23,9 @@ enum class AccountOutcome {
 };
 
 // The outcome of a request's end: a completed reply that cleans to exactly "Success" is taken;
-// another completed reply, or a client error status but 401, is a refusal; 401 says the
-// credentials do not sign in; no answer (status 0) or a server error is a failure.
+// another completed reply, or a client error status but 401 and 429, is a refusal; 401 says the
+// credentials do not sign in; no answer (status 0), 429 (wait and try again) or a server error
+// is a failure.
 AccountOutcome accountOutcome(std::optional<QByteArray> completedBody, int failedStatus);
 
 // Sends a request that acts for the account with these credentials (they prove it to the

@@ -103,10 +103,14 @@ struct Fixture
 
 }  // namespace
 
+Q_DECLARE_METATYPE(brellow::AccountOutcome)
+
 class RegistrationInfoTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void outcomeOfAnAnswer_data();
+    void outcomeOfAnAnswer();
     void showsTheHeldDetailsOrThePresets_data();
     void showsTheHeldDetailsOrThePresets();
     void saveKeepsTheDetailsThenTellsTheService();
@@ -124,6 +128,35 @@ private slots:
     void acceptedChangeIsKeptAfterTheScreenHasGone();
     void cancelAndBack();
 };
+
+void RegistrationInfoTest::outcomeOfAnAnswer_data()
+{
+    QTest::addColumn<bool>("completed");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<AccountOutcome>("outcome");
+    QTest::newRow("Success") << true << QByteArray(R"(["Success"])") << 0 << AccountOutcome::Accepted;
+    QTest::newRow("plain Success") << true << QByteArray("Success") << 0 << AccountOutcome::Accepted;
+    QTest::newRow("Success and a line break") << true << QByteArray("Success\n") << 0 << AccountOutcome::Refused;
+    QTest::newRow("Error") << true << QByteArray(R"(["Error"])") << 0 << AccountOutcome::Refused;
+    QTest::newRow("empty reply") << true << QByteArray() << 0 << AccountOutcome::Refused;
+    QTest::newRow("credentials do not sign in") << false << QByteArray() << 401 << AccountOutcome::CredentialsRefused;
+    QTest::newRow("another account named") << false << QByteArray() << 403 << AccountOutcome::Refused;
+    QTest::newRow("address taken") << false << QByteArray() << 409 << AccountOutcome::Refused;
+    QTest::newRow("invalid value") << false << QByteArray() << 400 << AccountOutcome::Refused;
+    QTest::newRow("too many failed checks") << false << QByteArray() << 429 << AccountOutcome::Failed;
+    QTest::newRow("server error") << false << QByteArray() << 500 << AccountOutcome::Failed;
+    QTest::newRow("no answer") << false << QByteArray() << 0 << AccountOutcome::Failed;
+}
+
+void RegistrationInfoTest::outcomeOfAnAnswer()
+{
+    QFETCH(bool, completed);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(AccountOutcome, outcome);
+    QCOMPARE(accountOutcome(completed ? std::optional<QByteArray>(body) : std::nullopt, status), outcome);
+}
 
 void RegistrationInfoTest::showsTheHeldDetailsOrThePresets_data()
 {
