@@ -13,6 +13,7 @@
 #include "service/formencoding.h"
 #include "service/messagepanel.h"
 #include "store/storenames.h"
+#include "support/filesholding.h"
 #include "support/testcontext.h"
 
 #include <QtTest>
@@ -392,6 +393,7 @@ void RegistrationInfoTest::passwordChangesOnlyOnceTheServiceTakesIt()
     QVERIFY(!f.screen->changeDialog());
     // The password lives in the credential storage only.
     QVERIFY(!f.t->stores().open(emailSettingsStore).contains(accountPasswordKey));
+    QCOMPARE(test::filesHolding(f.t.folder.path(), newPassword), QStringList());
     f.screen->tap("saveBtn");
     QVERIFY(f.lastBody().endsWith(formEncode({{"passToCheck", newPassword}})));
 }

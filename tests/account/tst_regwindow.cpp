@@ -13,13 +13,13 @@
 #include "service/formencoding.h"
 #include "service/messagepanel.h"
 #include "store/storenames.h"
+#include "support/filesholding.h"
 #include "support/testcontext.h"
 
-#include <QDirIterator>
-#include <QFile>
 #include <QtTest>
 
 using namespace brellow;
+using brellow::test::filesHolding;
 using brellow::test::TestContext;
 
 namespace {
@@ -98,25 +98,6 @@ void fillRegistration(regInfo& slide)
         slide.tap(name);
         slide.typeText(name, text);
     }
-}
-
-// Every file of the installation's private folder (the stores' database and its journal
-// included) that holds the text, as UTF-8 or UTF-16.
-QStringList filesHolding(TestContext& t, const QString& text)
-{
-    QStringList found;
-    QDirIterator it(t.folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray bytes = file.readAll();
-        const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-        if (bytes.contains(text.toUtf8()) || bytes.contains(utf16))
-            found.append(path);
-    }
-    return found;
 }
 
 }  // namespace
@@ -485,10 +466,10 @@ void RegWindowTest::passwordNeverLandsInAStoreOrFile()
     QVERIFY(!f.t->stores().open(emailSettingsStore).contains(accountPasswordKey));
     f.t.reopen();
     // Every store lives in the installation's folder: the scan finds what was stored ...
-    QVERIFY(!filesHolding(f.t, email).isEmpty());
-    QVERIFY(!filesHolding(f.t, QStringLiteral("Springfield")).isEmpty());
+    QVERIFY(!filesHolding(f.t.folder.path(), email).isEmpty());
+    QVERIFY(!filesHolding(f.t.folder.path(), QStringLiteral("Springfield")).isEmpty());
     // ... and nowhere the password.
-    QCOMPARE(filesHolding(f.t, password), QStringList());
+    QCOMPARE(filesHolding(f.t.folder.path(), password), QStringList());
 }
 
 void RegWindowTest::openersOpenTheDialogOnlyWhenSignedOut()
