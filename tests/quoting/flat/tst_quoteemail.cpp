@@ -131,6 +131,7 @@ private slots:
     void failedMailShowsItsPanel_data();
     void failedMailShowsItsPanel();
     void refusedCredentialsSignOut();
+    void sendOutlivesTheScreen();
 };
 
 void QuoteEmailTest::neverSignedInGetsTheSignInDialog()
@@ -462,6 +463,23 @@ void QuoteEmailTest::refusedCredentialsSignOut()
     for (Screen* p : f.screen->popups())
         dialog = dialog || qobject_cast<regWindow*>(p);
     QVERIFY(dialog);
+}
+
+void QuoteEmailTest::sendOutlivesTheScreen()
+{
+    Fixture f;
+    f.send();
+    // The broker leaves the quote screen before the quote number comes back.
+    f.t->screens().remove(f.screen);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f.t.transport.complete(1, "1000");
+    QCOMPARE(f.t.transport.count(), std::size_t(4));
+    QVERIFY(f.fields(2).value("myText").contains("Price: $217"));
+    // A failure still shows its panel, over what shows now.
+    f.t.transport.fail(3);
+    QCOMPARE(panelsNamed(f.t, "errorMC2").size(), 1);
+    f.t.clock.advance(2000);
+    QVERIFY(panelsNamed(f.t, "errorMC2").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(QuoteEmailTest)
