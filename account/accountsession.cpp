@@ -63,15 +63,25 @@ void sendAccountRequest(AppContext& context, const QString& path, const FormFiel
                         const AccountCredentials& credentials,
                         std::function<void(AccountOutcome, int status)> done)
 {
+    sendAccountQuery(context, path, fields, credentials,
+                     [done = std::move(done)](std::optional<QByteArray>, AccountOutcome outcome, int status) {
+                         done(outcome, status);
+                     });
+}
+
+void sendAccountQuery(AppContext& context, const QString& path, const FormFields& fields,
+                      const AccountCredentials& credentials,
+                      std::function<void(std::optional<QByteArray> body, AccountOutcome, int status)> done)
+{
     PendingReply* reply = context.service().accountRequest(path, fields, credentials);
     QObject::connect(reply, &PendingReply::completed, reply, [done](const QByteArray& body) {
-        done(accountOutcome(body, 0), 0);
+        done(body, accountOutcome(body, 0), 0);
     });
     QObject::connect(reply, &PendingReply::failed, reply, [&context, reply, done, password = credentials.password] {
         const AccountOutcome outcome = accountOutcome(std::nullopt, reply->status());
         if (outcome == AccountOutcome::CredentialsRefused)
             signOut(context, password);
-        done(outcome, reply->status());
+        done(std::nullopt, outcome, reply->status());
     });
 }
 

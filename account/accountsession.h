@@ -38,6 +38,13 @@ void sendAccountRequest(AppContext& context, const QString& path, const FormFiel
                         const AccountCredentials& credentials,
                         std::function<void(AccountOutcome, int status)> done);
 
+// As sendAccountRequest, for a request whose reply carries a value (the quote number): done hears
+// the body of a reply that arrived whole, or no body with the outcome of the failure and its
+// status.
+void sendAccountQuery(AppContext& context, const QString& path, const FormFields& fields,
+                      const AccountCredentials& credentials,
+                      std::function<void(std::optional<QByteArray> body, AccountOutcome, int status)> done);
+
 // The status the service refuses an address with that another account has.
 inline constexpr int addressTakenStatus = 409;
 

@@ -1,7 +1,9 @@
 #include "quoting/flat/flatsheetspecs2.h"
 
+#include "account/accountentry.h"
 #include "core/numbertext.h"
 #include "core/storedvalue.h"
+#include "quoting/flat/flatquoteproject.h"
 #include "quoting/flat/flatsheetvalues.h"
 #include "quoting/flat/jobdetails.h"
 #include "quoting/pricingtables.h"
@@ -111,7 +113,10 @@ FlatSheetSpecs2::FlatSheetSpecs2(AppContext& context, QObject* parent)
     // A price shown for another quantity no longer describes the job.
     connect(&at(quantityField), &Control::textChanged, this, &FlatSheetSpecs2::clearResult);
     at(detailsButton).hide();
-    on(emailButton, Event::Release, [this] { emit emailRequested(); });
+    on(emailButton, Event::Release, [this] {
+        emit emailRequested();
+        openAccountEntry(*this, [this] { openEmail(); });
+    });
     on(calculateButton, Event::Release, [this] { calculate(); });
     on(detailsButton, Event::Release, [this] { openDetails(); });
     on(backButton, Event::Release, [this] { back(); });
@@ -270,6 +275,23 @@ void FlatSheetSpecs2::openDetails()
     });
 }
 
+void FlatSheetSpecs2::openEmail()
+{
+    clearFocus();
+    if (m_email)
+        return;
+    m_email = openPopup<emailPopUp>(context());
+    connect(m_email, &emailPopUp::sendRequested, this, [this](const QuoteAddresses& typed) {
+        // The job as it stands at Send: the record and both copies describe the same one.
+        sendQuote(context(), flatQuoteProject(context().flatJob(), m_emailPaperName), typed, this);
+    });
+    connect(m_email, &Screen::closeRequested, this, [this] {
+        if (m_email)
+            removePopup(m_email);
+        m_email = nullptr;
+    });
+}
+
 void FlatSheetSpecs2::back()
 {
     leave();
@@ -302,6 +324,8 @@ void FlatSheetSpecs2::leave()
 {
     if (m_details)
         m_details->leave();
+    if (m_email)
+        m_email->leave();
     Screen::leave();
 }
 

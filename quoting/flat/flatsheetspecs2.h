@@ -1,4 +1,5 @@
 #pragma once
+#include "quoting/flat/emailpopup.h"
 #include "quoting/flat/flatpricing.h"
 #include "quoting/flat/jobdetails.h"
 #include "ui/logobadge.h"
@@ -49,13 +50,16 @@ public:
     static inline const QString cannotPriceNote = QStringLiteral("This job cannot be priced: ");
     // The job details while they are open.
     jobDetails* details() const { return m_details; }
+    // The e-mail pop-up while it is open.
+    emailPopUp* emailPopup() const { return m_email; }
 
     void leave() override;
 
 signals:
     // StartOverBtn clicked: the entry screen ends the job.
     void startOverRequested();
-    // FSEmail released while it takes touches: the quote e-mail's turn.
+    // FSEmail released while it takes touches: the sign-in dialog when no password is held,
+    // otherwise the e-mail pop-up.
     void emailRequested();
     void resultIsErrorChanged();
     void resultNoteChanged();
@@ -73,12 +77,14 @@ private:
     void setResultIsError(bool error);
     void setResultNote(const QString& note);
     void openDetails();
+    void openEmail();
     void back();
     void startOver();
 
     CustomLogoSlot* m_logoSlot;
     QString m_emailPaperName;
     QPointer<jobDetails> m_details;
+    QPointer<emailPopUp> m_email;
     bool m_resultIsError = false;
     QString m_resultNote;
 };

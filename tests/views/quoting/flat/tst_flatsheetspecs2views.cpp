@@ -1,6 +1,7 @@
 // The artwork of the flat-sheet quote screen and its job details: every named control has its
 // element, touches and typing reach the screen, the pop-up keeps touches off the screen beneath,
 // the sheet drawing shows the calculation's pieces, and screenshots of both.
+#include "account/regwindow.h"
 #include "app/qmlplugins.h"
 #include "quoting/flat/flatsheetspecs2.h"
 #include "quoting/flat/jobdetails.h"
@@ -114,6 +115,11 @@ void FlatSheetSpecs2Views::quoteScreenAndDetails()
     QCOMPARE(stage.drawnOver("FSBack2"), QStringList());
     stage.click("FSEmail");
     QCOMPARE(email.count(), 1);
+    // Never signed in: E-mail leads to the sign-in dialog, closed again here.
+    QCOMPARE(s.popups().size(), std::size_t(1));
+    QVERIFY(qobject_cast<regWindow*>(s.popups().front()));
+    s.removePopup(s.popups().front());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     stage.click("DetailsBtn");
     QVERIFY(s.details());
