@@ -8,6 +8,10 @@ KeychainCredentialStore::KeychainCredentialStore(QString service) : m_service(st
 
 void KeychainCredentialStore::read(const QString& key, ReadDone done)
 {
+    if (auto it = m_unsettled.constFind(key); it != m_unsettled.constEnd()) {
+        done(it->secret);
+        return;
+    }
     if (auto it = m_runOnly.constFind(key); it != m_runOnly.constEnd()) {
         done(*it);
         return;
@@ -24,15 +28,16 @@ void KeychainCredentialStore::read(const QString& key, ReadDone done)
 
 void KeychainCredentialStore::write(const QString& key, const QString& secret, WriteDone done)
 {
+    const quint64 call = ++m_calls;
+    m_unsettled.insert(key, {secret, call});
+    m_runOnly.remove(key);
     auto* job = new QKeychain::WritePasswordJob(m_service);
     job->setInsecureFallback(false);
     job->setKey(key);
     job->setTextData(secret);
-    QObject::connect(job, &QKeychain::Job::finished, [this, key, secret, done = std::move(done)](QKeychain::Job* j) {
+    QObject::connect(job, &QKeychain::Job::finished, [this, key, secret, call, done = std::move(done)](QKeychain::Job* j) {
         const bool stored = j->error() == QKeychain::NoError;
-        if (stored)
-            m_runOnly.remove(key);
-        else
+        if (settles(key, call) && !stored)
             m_runOnly.insert(key, secret);
         if (done)
             done(stored);
@@ -42,15 +47,27 @@ void KeychainCredentialStore::write(const QString& key, const QString& secret, W
 
 void KeychainCredentialStore::remove(const QString& key, WriteDone done)
 {
+    const quint64 call = ++m_calls;
+    m_unsettled.insert(key, {std::nullopt, call});
     m_runOnly.remove(key);
     auto* job = new QKeychain::DeletePasswordJob(m_service);
     job->setInsecureFallback(false);
     job->setKey(key);
-    QObject::connect(job, &QKeychain::Job::finished, [done = std::move(done)](QKeychain::Job* j) {
+    QObject::connect(job, &QKeychain::Job::finished, [this, key, call, done = std::move(done)](QKeychain::Job* j) {
+        settles(key, call);
         if (done)
             done(j->error() == QKeychain::NoError || j->error() == QKeychain::EntryNotFound);
     });
     job->start();
+}
+
+bool KeychainCredentialStore::settles(const QString& key, quint64 call)
+{
+    auto it = m_unsettled.find(key);
+    if (it == m_unsettled.end() || it->call != call)
+        return false;  // a later write or remove decides
+    m_unsettled.erase(it);
+    return true;
 }
 
 }  // namespace brellow
