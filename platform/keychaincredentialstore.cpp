@@ -19,7 +19,7 @@ void KeychainCredentialStore::read(const QString& key, ReadDone done)
     auto* job = new QKeychain::ReadPasswordJob(m_service);
     job->setInsecureFallback(false);
     job->setKey(key);
-    QObject::connect(job, &QKeychain::Job::finished, [done = std::move(done)](QKeychain::Job* j) {
+    QObject::connect(job, &QKeychain::Job::finished, &m_answers, [done = std::move(done)](QKeychain::Job* j) {
         auto* read = static_cast<QKeychain::ReadPasswordJob*>(j);
         done(read->error() == QKeychain::NoError ? std::optional<QString>(read->textData()) : std::nullopt);
     });
@@ -35,13 +35,14 @@ void KeychainCredentialStore::write(const QString& key, const QString& secret, W
     job->setInsecureFallback(false);
     job->setKey(key);
     job->setTextData(secret);
-    QObject::connect(job, &QKeychain::Job::finished, [this, key, secret, call, done = std::move(done)](QKeychain::Job* j) {
-        const bool stored = j->error() == QKeychain::NoError;
-        if (settles(key, call) && !stored)
-            m_runOnly.insert(key, secret);
-        if (done)
-            done(stored);
-    });
+    QObject::connect(job, &QKeychain::Job::finished, &m_answers,
+                     [this, key, secret, call, done = std::move(done)](QKeychain::Job* j) {
+                         const bool stored = j->error() == QKeychain::NoError;
+                         if (settles(key, call) && !stored)
+                             m_runOnly.insert(key, secret);
+                         if (done)
+                             done(stored);
+                     });
     job->start();
 }
 
@@ -53,11 +54,12 @@ void KeychainCredentialStore::remove(const QString& key, WriteDone done)
     auto* job = new QKeychain::DeletePasswordJob(m_service);
     job->setInsecureFallback(false);
     job->setKey(key);
-    QObject::connect(job, &QKeychain::Job::finished, [this, key, call, done = std::move(done)](QKeychain::Job* j) {
-        settles(key, call);
-        if (done)
-            done(j->error() == QKeychain::NoError || j->error() == QKeychain::EntryNotFound);
-    });
+    QObject::connect(job, &QKeychain::Job::finished, &m_answers,
+                     [this, key, call, done = std::move(done)](QKeychain::Job* j) {
+                         settles(key, call);
+                         if (done)
+                             done(j->error() == QKeychain::NoError || j->error() == QKeychain::EntryNotFound);
+                     });
     job->start();
 }
 

@@ -33,6 +33,8 @@ private:
     QHash<QString, QString> m_runOnly;  // secrets the keychain refused to keep
     QHash<QString, Unsettled> m_unsettled;
     quint64 m_calls = 0;
+    // The keychain's answers reach this store only while it lives (a job may outlast it).
+    QObject m_answers;
 };
 
 }  // namespace brellow

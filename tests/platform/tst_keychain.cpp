@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <memory>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 using namespace brellow;
@@ -144,10 +145,14 @@ public:
 
     void stop() { endGroup(m_daemon); }
 
-    // Each daemon leads a process group of its own, ended whole at the end.
+    // Each daemon leads a process group of its own, ended whole at the end, and ends with this
+    // test even where the test dies before its clean-up.
     static void ownGroup(QProcess& process)
     {
-        process.setChildProcessModifier([] { ::setpgid(0, 0); });
+        process.setChildProcessModifier([] {
+            ::setpgid(0, 0);
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        });
     }
 
     static void endGroup(QProcess& process)
@@ -175,8 +180,10 @@ QProcessEnvironment privateHome(const QString& home)
                              "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_KEYRING_CONTROL"})
         env.remove(name);
     env.insert("HOME", home);
-    for (const auto& [name, sub] : {std::pair{"XDG_DATA_HOME", "data"}, {"XDG_CONFIG_HOME", "config"},
-                                    {"XDG_CACHE_HOME", "cache"}, {"XDG_STATE_HOME", "state"},
+    for (const auto& [name, sub] : {std::pair{"XDG_DATA_HOME", "data"},
+                                    {"XDG_CONFIG_HOME", "config"},
+                                    {"XDG_CACHE_HOME", "cache"},
+                                    {"XDG_STATE_HOME", "state"},
                                     {"XDG_RUNTIME_DIR", "run"}}) {
         QDir(home).mkpath(sub);
         env.insert(name, home + '/' + sub);
@@ -206,10 +213,13 @@ public:
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("expected");  // what a read issued last answers
         // w:X writes X, r reads, d removes; all issued at once, without waiting on the answers.
-        QTest::newRow("read while a write is in flight") << "w:first r" << "first";
-        QTest::newRow("read while a second write is in flight") << "w:first w:second r" << "second";
+        QTest::newRow("read while a write is in flight") << "w:first r"
+                                                         << "first";
+        QTest::newRow("read while a second write is in flight") << "w:first w:second r"
+                                                                << "second";
         QTest::newRow("remove while a write is in flight") << "w:first d r" << nothing;
-        QTest::newRow("write after a remove in flight") << "w:first d w:second r" << "second";
+        QTest::newRow("write after a remove in flight") << "w:first d w:second r"
+                                                        << "second";
     }
 
     static void run(CredentialStore& store, const QString& steps, const QString& expected)
@@ -277,6 +287,7 @@ private slots:
     void passwordSurvivesRestart();
     void signingOutForgets();
     void secondWriteReplacesTheFirst();
+    void storeEndsBeforeTheKeychainAnswers();
     void ordering_data() { Ordering::table(); }
     void ordering();
     void withoutKeychain_data();
@@ -310,8 +321,8 @@ void Keychain::initTestCase()
 
     QProcess wait;
     wait.setProcessEnvironment(env);
-    wait.start("gdbus", {"wait", "--session", "--timeout", QString::number(deadlineMs / 1000),
-                         "org.freedesktop.secrets"});
+    wait.start("gdbus",
+               {"wait", "--session", "--timeout", QString::number(deadlineMs / 1000), "org.freedesktop.secrets"});
     QVERIFY2(wait.waitForStarted(deadlineMs), "gdbus did not start (package libglib2.0-bin)");
     QVERIFY2(wait.waitForFinished(2 * deadlineMs) && wait.exitStatus() == QProcess::NormalExit && wait.exitCode() == 0,
              qPrintable("no secret service came on the bus: " + wait.readAllStandardError()
@@ -362,6 +373,19 @@ void Keychain::secondWriteReplacesTheFirst()
     }
     KeychainCredentialStore nextStart(service);
     QCOMPARE(readOnce(nextStart), QString("second password"));
+    removeOnce(nextStart);
+}
+
+void Keychain::storeEndsBeforeTheKeychainAnswers()
+{
+    auto store = std::make_unique<KeychainCredentialStore>(service);
+    bool answered = false;
+    store->write(key, "written as the app ends", [&answered](bool) { answered = true; });
+    store.reset();
+    // The keychain still takes it, and answers no store that is gone.
+    KeychainCredentialStore nextStart(service);
+    QCOMPARE(readOnce(nextStart), QString("written as the app ends"));
+    QVERIFY(!answered);
     removeOnce(nextStart);
 }
 
