@@ -172,12 +172,16 @@ private:
     QProcess m_daemon;
 };
 
+// What would lead the store or the daemons to the user's own session, display or keyring.
+constexpr const char* sessionVariables[] = {
+    "DISPLAY",         "WAYLAND_DISPLAY",  "DBUS_SESSION_BUS_ADDRESS", "XDG_CURRENT_DESKTOP",
+    "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_KEYRING_CONTROL"};
+
 // The folders the store, Qt and the daemons would otherwise take from the user's own home.
 QProcessEnvironment privateHome(const QString& home)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_CURRENT_DESKTOP",
-                             "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_KEYRING_CONTROL"})
+    for (const char* name : sessionVariables)
         env.remove(name);
     env.insert("HOME", home);
     for (const auto& [name, sub] : {std::pair{"XDG_DATA_HOME", "data"},
@@ -192,10 +196,10 @@ QProcessEnvironment privateHome(const QString& home)
     return env;
 }
 
+// This process takes the private home and bus before its first keychain call.
 void adopt(const QProcessEnvironment& env)
 {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_CURRENT_DESKTOP",
-                             "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_KEYRING_CONTROL"})
+    for (const char* name : sessionVariables)
         qunsetenv(name);
     for (const QString& name : env.keys())
         qputenv(name.toLocal8Bit().constData(), env.value(name).toLocal8Bit());
@@ -347,6 +351,8 @@ void Keychain::passwordSurvivesRestart()
     }
     KeychainCredentialStore nextStart(service);
     QCOMPARE(readOnce(nextStart), QString(secret));
+    // It went to the private home's keyring, and nowhere else in that home.
+    QVERIFY(QFile::exists(m_keyrings + "/login.keyring"));
     QCOMPARE(filesHolding(m_home.path(), secret, m_keyrings), QStringList());
     removeOnce(nextStart);
 }
