@@ -8,6 +8,10 @@ KeychainCredentialStore::KeychainCredentialStore(QString service) : m_service(st
 
 void KeychainCredentialStore::read(const QString& key, ReadDone done)
 {
+    if (auto it = m_unsettled.constFind(key); it != m_unsettled.constEnd()) {
+        done(it->secret);
+        return;
+    }
     if (auto it = m_runOnly.constFind(key); it != m_runOnly.constEnd()) {
         done(*it);
         return;
@@ -15,7 +19,7 @@ void KeychainCredentialStore::read(const QString& key, ReadDone done)
     auto* job = new QKeychain::ReadPasswordJob(m_service);
     job->setInsecureFallback(false);
     job->setKey(key);
-    QObject::connect(job, &QKeychain::Job::finished, [done = std::move(done)](QKeychain::Job* j) {
+    QObject::connect(job, &QKeychain::Job::finished, &m_answers, [done = std::move(done)](QKeychain::Job* j) {
         auto* read = static_cast<QKeychain::ReadPasswordJob*>(j);
         done(read->error() == QKeychain::NoError ? std::optional<QString>(read->textData()) : std::nullopt);
     });
@@ -24,33 +28,48 @@ void KeychainCredentialStore::read(const QString& key, ReadDone done)
 
 void KeychainCredentialStore::write(const QString& key, const QString& secret, WriteDone done)
 {
+    const quint64 call = ++m_calls;
+    m_unsettled.insert(key, {secret, call});
+    m_runOnly.remove(key);
     auto* job = new QKeychain::WritePasswordJob(m_service);
     job->setInsecureFallback(false);
     job->setKey(key);
     job->setTextData(secret);
-    QObject::connect(job, &QKeychain::Job::finished, [this, key, secret, done = std::move(done)](QKeychain::Job* j) {
-        const bool stored = j->error() == QKeychain::NoError;
-        if (stored)
-            m_runOnly.remove(key);
-        else
-            m_runOnly.insert(key, secret);
-        if (done)
-            done(stored);
-    });
+    QObject::connect(job, &QKeychain::Job::finished, &m_answers,
+                     [this, key, secret, call, done = std::move(done)](QKeychain::Job* j) {
+                         const bool stored = j->error() == QKeychain::NoError;
+                         if (settles(key, call) && !stored)
+                             m_runOnly.insert(key, secret);
+                         if (done)
+                             done(stored);
+                     });
     job->start();
 }
 
 void KeychainCredentialStore::remove(const QString& key, WriteDone done)
 {
+    const quint64 call = ++m_calls;
+    m_unsettled.insert(key, {std::nullopt, call});
     m_runOnly.remove(key);
     auto* job = new QKeychain::DeletePasswordJob(m_service);
     job->setInsecureFallback(false);
     job->setKey(key);
-    QObject::connect(job, &QKeychain::Job::finished, [done = std::move(done)](QKeychain::Job* j) {
-        if (done)
-            done(j->error() == QKeychain::NoError || j->error() == QKeychain::EntryNotFound);
-    });
+    QObject::connect(job, &QKeychain::Job::finished, &m_answers,
+                     [this, key, call, done = std::move(done)](QKeychain::Job* j) {
+                         settles(key, call);
+                         if (done)
+                             done(j->error() == QKeychain::NoError || j->error() == QKeychain::EntryNotFound);
+                     });
     job->start();
+}
+
+bool KeychainCredentialStore::settles(const QString& key, quint64 call)
+{
+    auto it = m_unsettled.find(key);
+    if (it == m_unsettled.end() || it->call != call)
+        return false;  // a later write or remove decides
+    m_unsettled.erase(it);
+    return true;
 }
 
 }  // namespace brellow

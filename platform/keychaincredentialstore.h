@@ -2,6 +2,7 @@
 #include "platform/credentialstore.h"
 
 #include <QHash>
+#include <QObject>
 
 namespace brellow {
 
@@ -18,8 +19,22 @@ public:
     void remove(const QString& key, WriteDone done = {}) override;
 
 private:
+    // What the latest write or remove of a key leaves (the secret, or nothing), until the keychain
+    // has answered it: a read in between answers that, never what was there before, and an older
+    // call's late answer changes nothing.
+    struct Unsettled
+    {
+        std::optional<QString> secret;
+        quint64 call = 0;
+    };
+    bool settles(const QString& key, quint64 call);
+
     QString m_service;
     QHash<QString, QString> m_runOnly;  // secrets the keychain refused to keep
+    QHash<QString, Unsettled> m_unsettled;
+    quint64 m_calls = 0;
+    // The keychain's answers reach this store only while it lives (a job may outlast it).
+    QObject m_answers;
 };
 
 }  // namespace brellow
