@@ -10,20 +10,22 @@
 
 namespace brellow::test {
 
-inline void primeSettings(TestContext& t)
+inline void primeSettings(AppContext& context)
 {
     // Constructing and leaving the settings screens writes their defaults, as at start-up.
-    GeneralSettings(t.context()).leave();
-    PriceBreaks(t.context()).leave();
-    AdditionalOperations(t.context()).leave();
+    GeneralSettings(context).leave();
+    PriceBreaks(context).leave();
+    AdditionalOperations(context).leave();
 }
+inline void primeSettings(TestContext& t) { primeSettings(t.context()); }
 
-inline void saveMarkUp(TestContext& t, double markUp)
+inline void saveMarkUp(AppContext& context, double markUp)
 {
-    Store general = t->stores().open(generalSettingsStore);
+    Store general = context.stores().open(generalSettingsStore);
     general.set(QStringLiteral("MarkUp"), markUp);
     general.commit();
 }
+inline void saveMarkUp(TestContext& t, double markUp) { saveMarkUp(t.context(), markUp); }
 
 inline void setAdmin(TestContext& t, const StoredValue& admin)
 {
@@ -36,9 +38,9 @@ inline void setAdmin(TestContext& t, const StoredValue& admin)
 }
 
 // 3.5 x 2 on "50# Offset 12x18", full colour front, black back.
-inline void enterBusinessCards(TestContext& t)
+inline void enterBusinessCards(AppContext& context)
 {
-    FlatSheetSpecs1Values& e = t->flatJob().entry;
+    FlatSheetSpecs1Values& e = context.flatJob().entry;
     e.flatW = 3.5;
     e.flatH = 2;
     e.FSpaperName = QStringLiteral("50# Offset 12x18");
@@ -51,5 +53,6 @@ inline void enterBusinessCards(TestContext& t)
     e.FSbackColor = QStringLiteral("Black");
     e.zeroBleed = false;
 }
+inline void enterBusinessCards(TestContext& t) { enterBusinessCards(t.context()); }
 
 }  // namespace brellow::test
