@@ -7,9 +7,16 @@
 #include "datafolder.h"
 #include "formbody.h"
 #include "logoquota.h"
+#include "maildelivery.h"
+#include "mailmessage.h"
+#include "mailrules.h"
+#include "quoterecord.h"
+#include "artwork.h"
 #include "passwordhash.h"
 #include "servicelimits.h"
 #include "uploadrules.h"
+
+#include <sodium.h>
 
 #include <cstdio>
 #include <exception>
@@ -32,13 +39,14 @@ using Clock = CheckLimits::Clock;
 // What the service keeps between requests to enforce its limits.
 struct Limiters
 {
-    explicit Limiters(const ServiceLimits& limits)
+    Limiters(const ServiceLimits& limits, const MailSettings& mail)
         : checks(limits.failedChecksPerAddress, limits.failedChecksPerAccount, limits.failedCheckWindow),
-          logos(limits.logos)
+          logos(limits.logos), messages(mail.messagesPerHour)
     {
     }
     CheckLimits checks;
     LogoQuota logos;
+    MailQuota messages;
 };
 
 // The size of the reply's body as the handlers made it, for the log: httplib may compress the
@@ -404,9 +412,112 @@ void signIn(Database& database, Limiters& limiters, const std::string& unmatchab
     res.set_content(jsonStringArray(account ? accountRecord(*account) : "Error"), jsonType);
 }
 
+// A quote record from the signed-in broker, stored under the account's number; the reply is the
+// new quote number as plain text, which the app reads by removing quotes and backslashes. A field
+// the form lacks is stored empty; a repeated one, or a value the listing could not carry, is refused.
+void writeQuote(Database& database, Limiters& limiters, const std::string& unmatchable, const httplib::Request& req,
+                httplib::Response& res)
+{
+    const auto fields = formFields(req);
+    if (!fields)
+        return refuseForm(res);
+    if (refusedForFailedChecks(limiters, req, res))
+        return;
+    QuoteRecord record;
+    for (std::size_t i = 0; i < quoteFieldNames.size(); ++i) {
+        const FieldLookup found = findField(*fields, quoteFieldNames[i]);
+        record[i] = found.value.value_or(std::string());
+        if (found.repeated || !isRecordValue(record[i]))
+            return reply(res, 400, "Invalid");
+    }
+    const auto account = authenticate(database, limiters, unmatchable, *fields, req);
+    if (!account)
+        return reply(res, 401, "Error");
+    const auto number = database.addQuote(account->id, account->passwordHash, record);
+    if (!number)
+        return reply(res, 401, "Error");
+    res.set_content(std::to_string(*number), textType);
+}
+
+std::string newMessageId(const std::string& sender)
+{
+    unsigned char random[16];
+    randombytes_buf(random, sizeof random);
+    char hex[2 * sizeof random + 1];
+    sodium_bin2hex(hex, sizeof hex, random, sizeof random);
+    return std::string(hex) + sender.substr(sender.find('@'));
+}
+
+// A quote e-mail from the signed-in broker (emailer/newemailer.php): composed by the envelope
+// rules, put in the outbox and, with a relay set, handed to it and taken out of the outbox again.
+// "Success"; 400 "Invalid", 401 "Error", 403 "Error" as for the account requests; 429 past the
+// hourly limit; 502 "Undelivered" when the relay did not take it (it stays in the outbox).
+void mailQuote(const DataFolder& folder, Database& database, Limiters& limiters, const MailSettings& settings,
+               const std::string& unmatchable, const httplib::Request& req, httplib::Response& res)
+{
+    const auto fields = formFields(req);
+    if (!fields)
+        return refuseForm(res);
+    if (refusedForFailedChecks(limiters, req, res))
+        return;
+    MailRequest request;
+    bool valid = true;
+    const auto value = [&](const char* name) {
+        const FieldLookup found = findField(*fields, name);
+        valid = valid && !found.repeated;
+        return found.value.value_or(std::string());
+    };
+    request.text = value("myText");
+    request.to = value("myEmail");
+    request.from = value("myFromEmail");
+    request.cc = value("myCCEmail");
+    if (!valid)
+        return reply(res, 400, "Invalid");
+    const auto account = authenticate(database, limiters, unmatchable, *fields, req);
+    if (!account)
+        return reply(res, 401, "Error");
+    const MailEnvelope envelope = mailEnvelope(request, *account, settings);
+    if (!envelope.allowed())
+        return reply(res, envelope.status, envelope.refusal.c_str());
+    if (const auto wait = limiters.messages.take(account->id, Clock::now()))
+        return refuseForNow(res, 429, "Too many messages this hour; try again later", retryAfterSeconds(*wait));
+
+    MailMessage message;
+    message.from = envelope.from;
+    message.to = envelope.to;
+    message.cc = envelope.cc;
+    message.replyTo = envelope.replyTo;
+    message.subject = quoteSubject;
+    message.html = request.text;
+    message.date = std::chrono::system_clock::now();
+    message.messageId = newMessageId(envelope.from);
+    const std::string composed = composeMessage(message);
+    std::filesystem::path stored;
+    try {
+        stored = folder.storeMessage(composed);
+    } catch (...) {
+        limiters.messages.giveBack(account->id);
+        throw;
+    }
+    if (!settings.smtpUrl.empty()) {
+        std::vector<std::string> recipients{envelope.to};
+        if (envelope.cc && accountKey(*envelope.cc) != accountKey(envelope.to))
+            recipients.push_back(*envelope.cc);
+        const std::string error = deliverBySmtp(settings.smtpUrl, envelope.from, recipients, composed);
+        if (!error.empty()) {
+            logLine("mail " + stored.filename().string() + " stays in the outbox: " + error);
+            return reply(res, 502, "Undelivered");
+        }
+        std::error_code ignored;
+        std::filesystem::remove(stored, ignored);
+    }
+    reply(res, 200, "Success");
+}
+
 }  // namespace
 
-void setUpService(httplib::Server& server, const DataFolder& folder, Database& database, const ServiceLimits& limits)
+void setUpService(httplib::Server& server, const DataFolder& folder, Database& database, const ServiceLimits& limits,
+                  const MailSettings& mail)
 {
     server.set_payload_max_length(maxRequestBytes);
     // Every reply is current state; nothing should be answered from a cache.
@@ -448,7 +559,7 @@ void setUpService(httplib::Server& server, const DataFolder& folder, Database& d
         res.set_content(statusText(500), textType);
         noteReplyBody(res);
     });
-    const auto limiters = std::make_shared<Limiters>(limits);
+    const auto limiters = std::make_shared<Limiters>(limits, mail);
     // Each handler notes its reply's size for the log.
     const auto noted = [](auto handler) {
         return [handler](const httplib::Request& req, httplib::Response& res) {
@@ -503,6 +614,24 @@ void setUpService(httplib::Server& server, const DataFolder& folder, Database& d
                 noted([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
                     signIn(database, *limiters, *unmatchable, req, res);
                 }));
+
+    server.Post(R"(/writeQuote\.php)",
+                noted([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
+                    writeQuote(database, *limiters, *unmatchable, req, res);
+                }));
+    const auto mailSettings = std::make_shared<const MailSettings>(mail);
+    server.Post(R"(/emailer/newemailer\.php)",
+                noted([&folder, &database, limiters, unmatchable, mailSettings](const httplib::Request& req,
+                                                                                httplib::Response& res) {
+                    mailQuote(folder, database, *limiters, *mailSettings, *unmatchable, req, res);
+                }));
+    // The artwork the quote e-mails show.
+    server.Get(R"(/logo/brellow\.png)", noted([](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(brandLogoPng()), "image/png");
+    }));
+    server.Get(R"(/images/divider\.gif)", noted([](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(dividerGif()), "image/gif");
+    }));
 
     server.Get(R"(/writeInstallLog\.php)", noted([&database](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::to_string(database.logInstall()), textType);
