@@ -28,6 +28,10 @@ struct MailSettings
     std::string smtpUrl;
 };
 
+// The largest myText the mailer takes, in bytes; a quote document is a few KiB. Every message is
+// kept in the outbox, so this and the hourly limit bound what one broker can make it store.
+inline constexpr std::size_t maxMailTextBytes = 256 * 1024;
+
 // What a quote e-mail request asks for (emailer/newemailer.php).
 struct MailRequest
 {

@@ -18,6 +18,7 @@
 
 #include <sodium.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -198,7 +199,7 @@ void receiveUpload(const DataFolder& folder, Database& database, Limiters& limit
 
 // The decoded fields of a URL-encoded form body; no value when the body is not one. Only the body
 // is read: the query carries the app's cache-busting time and must not add fields.
-std::optional<std::vector<FormField>> formFields(const httplib::Request& req)
+std::optional<std::vector<FormField>> formFields(const httplib::Request& req, std::string_view body)
 {
     std::string type = req.get_header_value("Content-Type");
     type = type.substr(0, type.find(';'));
@@ -209,7 +210,28 @@ std::optional<std::vector<FormField>> formFields(const httplib::Request& req)
             c = static_cast<char>(c - 'A' + 'a');
     if (type != "application/x-www-form-urlencoded")
         return std::nullopt;
-    return decodeFormBody(req.body);
+    return decodeFormBody(body);
+}
+
+std::optional<std::vector<FormField>> formFields(const httplib::Request& req)
+{
+    return formFields(req, req.body);
+}
+
+// A form body read by the handler itself, up to limit bytes (no value past it). httplib reads
+// URL-encoded bodies only up to 8 KiB on its own, less than a quote document takes.
+std::optional<std::string> readBody(const httplib::ContentReader& reader, std::size_t limit)
+{
+    std::string body;
+    const bool whole = reader([&body, limit](const char* data, std::size_t length) {
+        if (length > limit - body.size())
+            return false;
+        body.append(data, length);
+        return true;
+    });
+    if (!whole)
+        return std::nullopt;
+    return body;
 }
 
 void refuseForm(httplib::Response& res)
@@ -416,9 +438,9 @@ void signIn(Database& database, Limiters& limiters, const std::string& unmatchab
 // new quote number as plain text, which the app reads by removing quotes and backslashes. A field
 // the form lacks is stored empty; a repeated one, or a value the listing could not carry, is refused.
 void writeQuote(Database& database, Limiters& limiters, const std::string& unmatchable, const httplib::Request& req,
-                httplib::Response& res)
+                std::string_view body, httplib::Response& res)
 {
-    const auto fields = formFields(req);
+    const auto fields = formFields(req, body);
     if (!fields)
         return refuseForm(res);
     if (refusedForFailedChecks(limiters, req, res))
@@ -450,12 +472,14 @@ std::string newMessageId(const std::string& sender)
 
 // A quote e-mail from the signed-in broker (emailer/newemailer.php): composed by the envelope
 // rules, put in the outbox and, with a relay set, handed to it and taken out of the outbox again.
-// "Success"; 400 "Invalid", 401 "Error", 403 "Error" as for the account requests; 429 past the
-// hourly limit; 502 "Undelivered" when the relay did not take it (it stays in the outbox).
+// "Success"; 400 "Invalid", 401 "Error", 403 "Error" as for the account requests; 413 for a
+// document past maxMailTextBytes; 429 past the hourly limit; 507 when the disk is at the floor kept
+// free (--min-free-mib); 502 "Undelivered" when the relay did not take it (it stays in the outbox).
 void mailQuote(const DataFolder& folder, Database& database, Limiters& limiters, const MailSettings& settings,
-               const std::string& unmatchable, const httplib::Request& req, httplib::Response& res)
+               std::uint64_t minFreeBytes, const std::string& unmatchable, const httplib::Request& req,
+               std::string_view body, httplib::Response& res)
 {
-    const auto fields = formFields(req);
+    const auto fields = formFields(req, body);
     if (!fields)
         return refuseForm(res);
     if (refusedForFailedChecks(limiters, req, res))
@@ -473,6 +497,8 @@ void mailQuote(const DataFolder& folder, Database& database, Limiters& limiters,
     request.cc = value("myCCEmail");
     if (!valid)
         return reply(res, 400, "Invalid");
+    if (request.text.size() > maxMailTextBytes)
+        return reply(res, 413, "Too large");
     const auto account = authenticate(database, limiters, unmatchable, *fields, req);
     if (!account)
         return reply(res, 401, "Error");
@@ -482,6 +508,12 @@ void mailQuote(const DataFolder& folder, Database& database, Limiters& limiters,
     if (const auto wait = limiters.messages.take(account->id, Clock::now()))
         return refuseForNow(res, 429, "Too many messages this hour; try again later", retryAfterSeconds(*wait));
 
+    // The disk's floor for logos holds for the outbox too.
+    const auto free = folder.freeBytes();
+    if (!free || *free < minFreeBytes || *free - minFreeBytes < maxMailTextBytes * 3) {
+        limiters.messages.giveBack(account->id);
+        return reply(res, 507, "Insufficient Storage");
+    }
     MailMessage message;
     message.from = envelope.from;
     message.to = envelope.to;
@@ -615,16 +647,29 @@ void setUpService(httplib::Server& server, const DataFolder& folder, Database& d
                     signIn(database, *limiters, *unmatchable, req, res);
                 }));
 
-    server.Post(R"(/writeQuote\.php)",
-                noted([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
-                    writeQuote(database, *limiters, *unmatchable, req, res);
-                }));
+    // These two read their own bodies (see readBody); the limits leave room for the
+    // credentials and the encoding of every byte as %XX.
+    server.Post(R"(/writeQuote\.php)", [&database, limiters, unmatchable](const httplib::Request& req,
+                                                                       httplib::Response& res,
+                                                                       const httplib::ContentReader& reader) {
+        const auto body = readBody(reader, 3 * quoteFieldNames.size() * maxAccountValueBytes + 16 * 1024);
+        if (!body)
+            reply(res, 413, "Too large");
+        else
+            writeQuote(database, *limiters, *unmatchable, req, *body, res);
+        noteReplyBody(res);
+    });
     const auto mailSettings = std::make_shared<const MailSettings>(mail);
     server.Post(R"(/emailer/newemailer\.php)",
-                noted([&folder, &database, limiters, unmatchable, mailSettings](const httplib::Request& req,
-                                                                                httplib::Response& res) {
-                    mailQuote(folder, database, *limiters, *mailSettings, *unmatchable, req, res);
-                }));
+                [&folder, &database, limiters, unmatchable, mailSettings, minFree = limits.logos.minFreeBytes](
+                    const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+                    const auto body = readBody(reader, 3 * maxMailTextBytes + 16 * 1024);
+                    if (!body)
+                        reply(res, 413, "Too large");
+                    else
+                        mailQuote(folder, database, *limiters, *mailSettings, minFree, *unmatchable, req, *body, res);
+                    noteReplyBody(res);
+                });
     // The artwork the quote e-mails show.
     server.Get(R"(/logo/brellow\.png)", noted([](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string(brandLogoPng()), "image/png");

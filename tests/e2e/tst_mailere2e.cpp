@@ -189,9 +189,11 @@ private slots:
     void refusedQuoteStoresNothing();
     void customerAndBrokerCopiesInTheOutbox();
     void typedFromIsReplyToOnly();
+    void longDocument();
     void refusals_data();
     void refusals();
     void hourlyLimit();
+    void diskFloor();
     void throughAnSmtpRelay();
     void undeliverableStaysInTheOutbox();
     void artwork();
@@ -293,6 +295,32 @@ void MailerE2e::typedFromIsReplyToOnly()
     verifyBrokersCopy(mails[1]);
 }
 
+// A document of many times the 8 KiB that httplib reads of a form by itself, nearly every byte
+// percent-encoded.
+void MailerE2e::longDocument()
+{
+    std::string text = "<body>";
+    while (text.size() < 200 * 1024)
+        text += "<br>&amp; \"Grüße\" — 100# C2S;";
+    text += "</body></html>";
+    httplib::Params form = customersCopy();
+    form.erase("myText");
+    form.emplace("myText", text);
+    const QStringList before = filesIn(outbox(m_server));
+    QCOMPARE(post(m_server, "/emailer/newemailer.php", form).body, "Success");
+    QStringList added = filesIn(outbox(m_server));
+    for (const QString& name : before)
+        added.removeAll(name);
+    QCOMPARE(added.size(), 1);
+    const MailFile mail = readMailFile(readFile(QDir(outbox(m_server)).filePath(added.first())));
+    QCOMPARE(mail.parts.value("text/html"), QString::fromStdString(text));
+
+    httplib::Params record = quoteRecord();
+    record.erase("PaperStock");
+    record.emplace("PaperStock", std::string(1000, '%'));
+    QCOMPARE(post(m_server, "/writeQuote.php", record).status, 200);
+}
+
 void MailerE2e::refusals_data()
 {
     QTest::addColumn<int>("field");  // which request to spoil
@@ -309,6 +337,8 @@ void MailerE2e::refusals_data()
     QTest::newRow("two mailboxes in To") << 0 << "myEmail" << "cust@client.example, many@else.example" << 400
                                          << "Invalid";
     QTest::newRow("CC to another") << 0 << "myCCEmail" << "many@else.example" << 403 << "Error";
+    QTest::newRow("document too large") << 0 << "myText" << QString(256 * 1024 + 1, QLatin1Char('x')) << 413
+                                        << "Too large";
     QTest::newRow("broker's copy, CR/LF in its unused To")
         << 1 << "myEmail" << "a@b.example\r\nBcc: c@d.example" << 400 << "Invalid";
 }
@@ -346,6 +376,16 @@ void MailerE2e::hourlyLimit()
     bobs.erase("emailToCheck");
     bobs.emplace("emailToCheck", "bob@broker.example");
     QCOMPARE(post(limited, "/emailer/newemailer.php", bobs).status, 200);
+}
+
+void MailerE2e::diskFloor()
+{
+    ServerProcess full;
+    full.setOption(QStringLiteral("min-free-mib"), QStringLiteral("1000000000"));
+    QVERIFY2(full.start(), qPrintable(full.errorString()));
+    QVERIFY(registerBroker(full));
+    QCOMPARE(post(full, "/emailer/newemailer.php", customersCopy()).status, 507);
+    QVERIFY(filesIn(outbox(full)).isEmpty());
 }
 
 void MailerE2e::throughAnSmtpRelay()

@@ -85,6 +85,9 @@ void Mailer::addresses_data()
     QTest::newRow("empty") << QByteArray("") << "" << false;
     QTest::newRow("non-ASCII") << QByteArray("jö@broker.example") << "" << false;
     QTest::newRow("too long") << QByteArray(std::string(250, 'a').append("@b.example").c_str()) << "" << false;
+    QTest::newRow("too long overall") << QByteArray((std::string(60, 'a') + "@" + std::string(63, 'b') + "." + std::string(63, 'c') + "."
+                                                     + std::string(63, 'd') + "." + std::string(3, 'e')).c_str())
+                                      << "" << false;
     QTest::newRow("NUL") << QByteArray("a@b.example\0x", 13) << "" << false;
 }
 
