@@ -61,7 +61,9 @@ void checkMail(const std::vector<FormField>& fields)
         std::size_t lines = 0;
         for (std::size_t at = 0; (at = headers.find("\r\n", at)) != std::string::npos; at += 2)
             ++lines;
-        BRELLOW_FUZZ_CHECK(lines == 8 + (envelope.cc ? 1 : 0) + (envelope.replyTo ? 1 : 0));
+        // Date, From, To, Subject, Message-ID, MIME-Version, Content-Type, and Cc and Reply-To when set.
+        const std::size_t expected = 7 + (envelope.cc ? 1u : 0u) + (envelope.replyTo ? 1u : 0u);
+        BRELLOW_FUZZ_CHECK(lines == expected);
         BRELLOW_FUZZ_CHECK(headers.find('\n') == headers.find("\r\n") + 1);
     }
     (void)htmlToText(request.text);
