@@ -57,6 +57,7 @@ bool registerBroker(const ServerProcess& server, const std::string& email = brok
            == "Success";
 }
 
+// Params is a multimap: a form gets its credentials once, here.
 httplib::Params withCredentials(httplib::Params form, const std::string& pass = password)
 {
     form.emplace("emailToCheck", broker);
@@ -79,7 +80,7 @@ httplib::Params brokersCopy(const std::string& from = broker)
         {{"myText", brokersDocument}, {"myEmail", from}, {"myFromEmail", "support@shop.invalid"}, {"myCCEmail", ""}});
 }
 
-httplib::Params quoteRecord()
+httplib::Params quoteRecord(const std::string& pass = password)
 {
     return withCredentials({{"ProjectType", "Flat Sheet"},
                             {"Colors", "Front: 4/Color, Back: Black"},
@@ -97,7 +98,8 @@ httplib::Params quoteRecord()
                             {"PriceToBill", "180"},
                             {"MarkUp", "20"},
                             {"BrokerEmail", broker},
-                            {"BrokersCustomerEmail", customer}});
+                            {"BrokersCustomerEmail", customer}},
+                           pass);
 }
 
 QStringList filesIn(const QString& folder, const QString& pattern = QStringLiteral("*.eml"))
@@ -235,7 +237,7 @@ void MailerE2e::refusedQuoteStoresNothing()
 {
     const long long before = QString::fromStdString(post(m_server, "/writeQuote.php", quoteRecord()).body).toLongLong();
     QVERIFY(before >= 1000);
-    const Reply wrong = post(m_server, "/writeQuote.php", withCredentials(quoteRecord(), "not the password"));
+    const Reply wrong = post(m_server, "/writeQuote.php", quoteRecord("not the password"));
     QCOMPARE(wrong.status, 401);
     QCOMPARE(wrong.body, "Error");
     httplib::Params unknown = quoteRecord();
