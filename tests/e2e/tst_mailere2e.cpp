@@ -196,6 +196,9 @@ private slots:
     void refusals();
     void hourlyLimit();
     void diskFloor();
+    void shopSenderAndSupportAddressSettings();
+    void badMailSettingsStopTheStart_data();
+    void badMailSettingsStopTheStart();
     void throughAnSmtpRelay();
     void undeliverableStaysInTheOutbox();
     void artwork();
@@ -388,6 +391,54 @@ void MailerE2e::diskFloor()
     QVERIFY(registerBroker(full));
     QCOMPARE(post(full, "/emailer/newemailer.php", customersCopy()).status, 507);
     QVERIFY(filesIn(outbox(full)).isEmpty());
+}
+
+void MailerE2e::shopSenderAndSupportAddressSettings()
+{
+    ServerProcess shop;
+    shop.setOption(QStringLiteral("shop-sender"), QStringLiteral("quotes@shop.example"));
+    shop.setOption(QStringLiteral("support-address"), QStringLiteral("help@shop.example"));
+    QVERIFY2(shop.start(), qPrintable(shop.errorString()));
+    QVERIFY(registerBroker(shop));
+    QCOMPARE(post(shop, "/emailer/newemailer.php", customersCopy()).body, "Success");
+    httplib::Params brokers = brokersCopy();
+    brokers.erase("myFromEmail");
+    brokers.emplace("myFromEmail", "help@shop.example");
+    QCOMPARE(post(shop, "/emailer/newemailer.php", brokers).body, "Success");
+    const QStringList files = filesIn(outbox(shop));
+    QCOMPARE(files.size(), 2);
+    QList<MailFile> mails;
+    for (const QString& name : files)
+        mails.append(readMailFile(readFile(QDir(outbox(shop)).filePath(name))));
+    if (mails[0].header("from") == "help@shop.example")
+        mails.swapItemsAt(0, 1);
+    QCOMPARE(mails[0].header("from"), "quotes@shop.example");
+    QCOMPARE(mails[0].header("reply-to"), QByteArray::fromStdString(broker));
+    QCOMPARE(mails[0].header("to"), QByteArray::fromStdString(customer));
+    QCOMPARE(mails[0].header("cc"), QByteArray::fromStdString(broker));
+    QCOMPARE(mails[1].header("from"), "help@shop.example");
+    QCOMPARE(mails[1].header("to"), QByteArray::fromStdString(broker));
+}
+
+void MailerE2e::badMailSettingsStopTheStart_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("support address with a line break") << "support-address" << "help@shop.example\nBcc: x@y.example";
+    QTest::newRow("two estimating addresses") << "estimating-address" << "a@shop.example, b@shop.example";
+    QTest::newRow("shop sender no mailbox") << "shop-sender" << "shop";
+    QTest::newRow("limit no number") << "messages-per-hour" << "-1";
+    QTest::newRow("relay not SMTP") << "smtp" << "http://127.0.0.1:25";
+}
+
+void MailerE2e::badMailSettingsStopTheStart()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, value);
+    ServerProcess refused;
+    refused.setOption(option, value);
+    QVERIFY(!refused.start());
+    QVERIFY2(refused.log().contains(("--" + option).toUtf8()), refused.log());
 }
 
 void MailerE2e::throughAnSmtpRelay()
