@@ -150,6 +150,18 @@ void Database::createAccounts()
     });
 }
 
+// A quote belongs to the account by its number, so it stays the broker's when the address changes.
+void Database::createQuotes()
+{
+    std::string sql = "CREATE TABLE IF NOT EXISTS quotes (number INTEGER PRIMARY KEY, "
+                      "account_id INTEGER NOT NULL REFERENCES accounts (id)";
+    for (std::string_view name : quoteFieldNames)
+        sql.append(", ").append(name).append(" TEXT NOT NULL");
+    sql += ", stored_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')));"
+           "CREATE INDEX IF NOT EXISTS quotes_by_account ON quotes (account_id, number);";
+    execute(sql.c_str());
+}
+
 Database::Database(const std::filesystem::path& file)
 {
     const int rc = sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -162,6 +174,7 @@ Database::Database(const std::filesystem::path& file)
     try {
         execute(schema);
         createAccounts();
+        createQuotes();
     } catch (...) {
         sqlite3_close(m_db);
         throw;
@@ -310,6 +323,59 @@ AccountUpdate Database::changePasswordHash(long long id, const std::string& chec
     while (statement.step()) {
     }
     return changed ? AccountUpdate::Done : AccountUpdate::CredentialsChanged;
+}
+
+std::optional<long long> Database::addQuote(long long accountId, const std::string& checkedHash,
+                                           const QuoteRecord& record)
+{
+    std::lock_guard lock(m_mutex);
+    return inTransaction([&]() -> std::optional<long long> {
+        Statement holder(m_db, "SELECT count(*) FROM accounts WHERE id = ?1 AND password_hash = ?2");
+        holder.bind(1, accountId);
+        holder.bind(2, checkedHash);
+        holder.step();
+        if (holder.integer(0) == 0)
+            return std::nullopt;
+        std::string sql = "INSERT INTO quotes (number, account_id";
+        std::string values = ") SELECT coalesce(max(number) + 1, ?1), ?2";
+        for (std::size_t i = 0; i < quoteFieldNames.size(); ++i) {
+            sql.append(", ").append(quoteFieldNames[i]);
+            values += ", ?" + std::to_string(i + 3);
+        }
+        sql += values + " FROM quotes RETURNING number";
+        Statement insert(m_db, sql.c_str());
+        insert.bind(1, firstQuoteNumber);
+        insert.bind(2, accountId);
+        for (std::size_t i = 0; i < record.size(); ++i)
+            insert.bind(static_cast<int>(i + 3), record[i]);
+        if (!insert.step())
+            throw DatabaseError("quote not stored");
+        const long long number = insert.integer(0);
+        while (insert.step()) {
+        }
+        return number;
+    });
+}
+
+std::vector<StoredQuote> Database::quotes(long long accountId)
+{
+    std::lock_guard lock(m_mutex);
+    std::string sql = "SELECT number, account_id";
+    for (std::string_view name : quoteFieldNames)
+        sql.append(", ").append(name);
+    sql += " FROM quotes WHERE account_id = ?1 ORDER BY number";
+    Statement statement(m_db, sql.c_str());
+    statement.bind(1, accountId);
+    std::vector<StoredQuote> found;
+    while (statement.step()) {
+        StoredQuote quote;
+        quote.number = statement.integer(0);
+        quote.accountId = statement.integer(1);
+        for (std::size_t i = 0; i < quote.record.size(); ++i)
+            quote.record[i] = statement.text(static_cast<int>(i + 2));
+        found.push_back(std::move(quote));
+    }
+    return found;
 }
 
 long long Database::logInstall()

@@ -1,5 +1,6 @@
 #pragma once
 #include "accounts.h"
+#include "quoterecord.h"
 #include "uploadrules.h"
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 
@@ -74,6 +76,12 @@ public:
     AccountUpdate changeAddress(long long id, const std::string& checkedHash, const std::string& email);
     AccountUpdate changePasswordHash(long long id, const std::string& checkedHash, const std::string& newHash);
 
+    // Stores a quote for the account under the next quote number and returns the number; no
+    // value, and nothing stored, when the account no longer has the checked password hash.
+    std::optional<long long> addQuote(long long accountId, const std::string& checkedHash, const QuoteRecord& record);
+    // The account's quotes, oldest first.
+    std::vector<StoredQuote> quotes(long long accountId);
+
     // Records one install and returns how many there have been.
     long long logInstall();
     long long installCount();
@@ -85,6 +93,7 @@ public:
 private:
     void execute(const char* sql);
     void createAccounts();
+    void createQuotes();
     // Runs work between BEGIN IMMEDIATE and COMMIT, rolling back when it throws.
     template <typename Work>
     auto inTransaction(Work work);

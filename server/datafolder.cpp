@@ -2,7 +2,11 @@
 
 #include "defaultsettings.h"
 
+#include <sodium.h>
+
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -105,6 +109,7 @@ void DataFolder::prepare() const
     fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::replace);
     for (UploadArea area : {UploadArea::Primary, UploadArea::Mirror})
         fs::create_directories(areaRoot(area));
+    fs::create_directories(outbox());
     const fs::path settingsFolder = areaRoot(UploadArea::Primary) / "settings";
     fs::create_directories(settingsFolder);
     const fs::path settings = settingsFolder / "settings.xml";
@@ -133,8 +138,7 @@ void DataFolder::makeDatabasePrivate() const
 std::size_t DataFolder::sweepIncompleteUploads() const
 {
     std::size_t removed = 0;
-    for (UploadArea area : {UploadArea::Primary, UploadArea::Mirror}) {
-        const fs::path root = areaRoot(area);
+    for (const fs::path& root : {areaRoot(UploadArea::Primary), areaRoot(UploadArea::Mirror), outbox()}) {
         if (!fs::is_directory(root))
             continue;
         // Symbolic links are neither followed nor removed: only what TemporaryFile made goes.
@@ -219,6 +223,32 @@ DataFolder::StoreResult DataFolder::store(UploadArea area, const UploadVerdict& 
     case UploadKind::None: break;
     }
     throw std::logic_error("store called for an upload that was not allowed");
+}
+
+fs::path DataFolder::outbox() const
+{
+    return m_root / "outbox";
+}
+
+fs::path DataFolder::storeMessage(std::string_view message) const
+{
+    const fs::path folder = outbox();
+    TemporaryFile file(folder, message);
+    // Sorted by time in a listing; the random part keeps names apart within a second.
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    while (true) {
+        unsigned char random[8];
+        randombytes_buf(random, sizeof random);
+        char hex[2 * sizeof random + 1];
+        sodium_bin2hex(hex, sizeof hex, random, sizeof random);
+        const fs::path target = folder / (std::string(stamp) + "-" + hex + ".eml");
+        if (file.placeNew(target))
+            return target;
+    }
 }
 
 }  // namespace brellow::server

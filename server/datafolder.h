@@ -18,6 +18,7 @@ enum class UploadArea { Primary, Mirror };
 //   files/settings/settings.xml the shop's settings file (starts as the defaults)
 //   files/<id>/LOGO-<id>.jpg    uploaded logos
 //   mirror/...                  the same layout, written by the secondary upload
+//   outbox/<time>-<random>.eml  e-mails composed and not (yet) handed to a relay
 // Paths are only ever made from names that the upload rules accept.
 class DataFolder
 {
@@ -51,6 +52,11 @@ public:
     // Stores an allowed upload. The settings file is replaced at once (written beside it, then
     // renamed), so readers see the old or the new file, never a part. A logo is never replaced.
     StoreResult store(UploadArea area, const UploadVerdict& verdict, std::string_view content) const;
+
+    std::filesystem::path outbox() const;
+    // Writes a message into the outbox under a new name, all at once (a reader sees the whole
+    // message or none); returns its path. Throws like prepare().
+    std::filesystem::path storeMessage(std::string_view message) const;
 
 private:
     std::filesystem::path areaRoot(UploadArea area) const;

@@ -1,14 +1,17 @@
 // brellow-server: the stand-in shop service. Serves the settings file, takes the uploads the app
-// makes, keeps the brokers' accounts, counts installs and publishes notices, all from one data
-// folder.
+// makes, keeps the brokers' accounts and quotes, sends the quote e-mails, counts installs and
+// publishes notices, all from one data folder.
 #include "boundedserver.h"
 #include "database.h"
 #include "datafolder.h"
+#include "mailmessage.h"
+#include "mailrules.h"
 #include "passwordhash.h"
 #include "routes.h"
 #include "servicelimits.h"
 #include "uploadrules.h"
 
+#include <curl/curl.h>
 #include <httplib.h>
 #include <sodium.h>
 
@@ -32,9 +35,16 @@ using namespace brellow::server;
 namespace {
 
 constexpr const char* usage = R"(Usage:
-  brellow-server serve --data DIR [--host 127.0.0.1] [--port 8710] [LIMITS]
+  brellow-server serve --data DIR [--host 127.0.0.1] [--port 8710] [MAIL] [LIMITS]
       Serves the shop service from the data folder DIR (created when missing). Port 0 picks a
       free port. Prints "listening on http://HOST:PORT/" once it accepts requests.
+      MAIL, each --name VALUE (default):
+        --support-address (support@shop.invalid)       sends the brokers' copies of quotes
+        --estimating-address (estimating@shop.invalid) the shop's estimating desk
+        --shop-sender (none)            From of customers' copies, the broker as Reply-To
+        --messages-per-hour (200)       quote e-mails one broker may send per hour
+        --smtp (none)                   relay URL, e.g. smtp://127.0.0.1:2525; without it
+                                        e-mails stay in DIR/outbox as .eml files
       LIMITS, each --name N (default):
         --threads (64)                  workers serving connections
         --request-deadline-ms (30000)   time for a request's headers and body, and for its reply
@@ -256,6 +266,53 @@ LimitOptions limitOptions(const Arguments& args)
     return parsed;
 }
 
+const std::set<std::string> mailOptionNames = {"support-address", "estimating-address", "shop-sender",
+                                                "messages-per-hour", "smtp"};
+
+struct MailOptions
+{
+    MailSettings settings;
+    std::string error;
+};
+
+MailOptions mailOptions(const Arguments& args)
+{
+    MailOptions parsed;
+    MailSettings& mail = parsed.settings;
+    const auto address = [&](const char* name, std::string& target) {
+        if (!parsed.error.empty() || !args.has(name))
+            return;
+        const auto found = parseMailbox(args.get(name)).address;
+        if (!found)
+            parsed.error = "--" + std::string(name) + " needs one e-mail address";
+        else
+            target = *found;
+    };
+    address("support-address", mail.supportAddress);
+    address("estimating-address", mail.estimatingAddress);
+    if (args.has("shop-sender")) {
+        std::string sender;
+        address("shop-sender", sender);
+        mail.shopSender = sender;
+    }
+    if (parsed.error.empty() && args.has("messages-per-hour")) {
+        const std::string text = args.get("messages-per-hour");
+        bool ok = !text.empty() && text.size() <= 9;
+        for (const char c : text)
+            ok = ok && c >= '0' && c <= '9';
+        if (ok)
+            mail.messagesPerHour = std::stoull(text);
+        else
+            parsed.error = "--messages-per-hour needs a number from 0 to 999999999";
+    }
+    if (parsed.error.empty() && args.has("smtp")) {
+        mail.smtpUrl = args.get("smtp");
+        if (!mail.smtpUrl.starts_with("smtp://") && !mail.smtpUrl.starts_with("smtps://"))
+            parsed.error = "--smtp needs a URL that starts with smtp:// or smtps://";
+    }
+    return parsed;
+}
+
 int serve(const Arguments& args)
 {
     const std::string host = args.get("host", "127.0.0.1");
@@ -274,6 +331,9 @@ int serve(const Arguments& args)
     const LimitOptions options = limitOptions(args);
     if (!options.error.empty())
         return usageError(options.error);
+    const MailOptions mail = mailOptions(args);
+    if (!mail.error.empty())
+        return usageError(mail.error);
     configurePasswordHashing(options.limits.hashing);
     Service service(args.get("data"));
     // Only now, before the server writes anything: a killed server's half-written uploads.
@@ -292,7 +352,7 @@ int serve(const Arguments& args)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     BoundedServer server(options.limits.connections);
-    setUpService(server, service.folder, *service.database, options.limits);
+    setUpService(server, service.folder, *service.database, options.limits, mail.settings);
 
     const int wanted = port;
     port = server.bindTo(host, wanted);
@@ -348,11 +408,15 @@ int main(int argc, char** argv)
     }
     if (sodium_init() < 0)
         return fail("libsodium cannot be initialised");
+    // Before any thread starts: curl's global set-up is not thread-safe.
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        return fail("libcurl cannot be initialised");
 
     try {
         if (command == "serve") {
             std::set<std::string> allowed = {"data", "host", "port"};
             allowed.insert(limitOptionNames.begin(), limitOptionNames.end());
+            allowed.insert(mailOptionNames.begin(), mailOptionNames.end());
             const Arguments parsed = parseArguments(args, allowed, {"data"});
             return parsed.error.empty() ? serve(parsed) : usageError(parsed.error);
         }

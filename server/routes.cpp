@@ -7,10 +7,18 @@
 #include "datafolder.h"
 #include "formbody.h"
 #include "logoquota.h"
+#include "maildelivery.h"
+#include "mailmessage.h"
+#include "mailrules.h"
+#include "quoterecord.h"
+#include "artwork.h"
 #include "passwordhash.h"
 #include "servicelimits.h"
 #include "uploadrules.h"
 
+#include <sodium.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -32,13 +40,14 @@ using Clock = CheckLimits::Clock;
 // What the service keeps between requests to enforce its limits.
 struct Limiters
 {
-    explicit Limiters(const ServiceLimits& limits)
+    Limiters(const ServiceLimits& limits, const MailSettings& mail)
         : checks(limits.failedChecksPerAddress, limits.failedChecksPerAccount, limits.failedCheckWindow),
-          logos(limits.logos)
+          logos(limits.logos), messages(mail.messagesPerHour)
     {
     }
     CheckLimits checks;
     LogoQuota logos;
+    MailQuota messages;
 };
 
 // The size of the reply's body as the handlers made it, for the log: httplib may compress the
@@ -190,7 +199,7 @@ void receiveUpload(const DataFolder& folder, Database& database, Limiters& limit
 
 // The decoded fields of a URL-encoded form body; no value when the body is not one. Only the body
 // is read: the query carries the app's cache-busting time and must not add fields.
-std::optional<std::vector<FormField>> formFields(const httplib::Request& req)
+std::optional<std::vector<FormField>> formFields(const httplib::Request& req, std::string_view body)
 {
     std::string type = req.get_header_value("Content-Type");
     type = type.substr(0, type.find(';'));
@@ -201,7 +210,28 @@ std::optional<std::vector<FormField>> formFields(const httplib::Request& req)
             c = static_cast<char>(c - 'A' + 'a');
     if (type != "application/x-www-form-urlencoded")
         return std::nullopt;
-    return decodeFormBody(req.body);
+    return decodeFormBody(body);
+}
+
+std::optional<std::vector<FormField>> formFields(const httplib::Request& req)
+{
+    return formFields(req, req.body);
+}
+
+// A form body read by the handler itself, up to limit bytes (no value past it). httplib reads
+// URL-encoded bodies only up to 8 KiB on its own, less than a quote document takes.
+std::optional<std::string> readBody(const httplib::ContentReader& reader, std::size_t limit)
+{
+    std::string body;
+    const bool whole = reader([&body, limit](const char* data, std::size_t length) {
+        if (length > limit - body.size())
+            return false;
+        body.append(data, length);
+        return true;
+    });
+    if (!whole)
+        return std::nullopt;
+    return body;
 }
 
 void refuseForm(httplib::Response& res)
@@ -404,9 +434,122 @@ void signIn(Database& database, Limiters& limiters, const std::string& unmatchab
     res.set_content(jsonStringArray(account ? accountRecord(*account) : "Error"), jsonType);
 }
 
+// A quote record from the signed-in broker, stored under the account's number; the reply is the
+// new quote number as plain text, which the app reads by removing quotes and backslashes. A field
+// the form lacks is stored empty; a repeated one, or a value the listing could not carry, is refused.
+void writeQuote(Database& database, Limiters& limiters, const std::string& unmatchable, const httplib::Request& req,
+                std::string_view body, httplib::Response& res)
+{
+    const auto fields = formFields(req, body);
+    if (!fields)
+        return refuseForm(res);
+    if (refusedForFailedChecks(limiters, req, res))
+        return;
+    QuoteRecord record;
+    for (std::size_t i = 0; i < quoteFieldNames.size(); ++i) {
+        const FieldLookup found = findField(*fields, quoteFieldNames[i]);
+        record[i] = found.value.value_or(std::string());
+        if (found.repeated || !isRecordValue(record[i]))
+            return reply(res, 400, "Invalid");
+    }
+    const auto account = authenticate(database, limiters, unmatchable, *fields, req);
+    if (!account)
+        return reply(res, 401, "Error");
+    const auto number = database.addQuote(account->id, account->passwordHash, record);
+    if (!number)
+        return reply(res, 401, "Error");
+    res.set_content(std::to_string(*number), textType);
+}
+
+std::string newMessageId(const std::string& sender)
+{
+    unsigned char random[16];
+    randombytes_buf(random, sizeof random);
+    char hex[2 * sizeof random + 1];
+    sodium_bin2hex(hex, sizeof hex, random, sizeof random);
+    return std::string(hex) + sender.substr(sender.find('@'));
+}
+
+// A quote e-mail from the signed-in broker (emailer/newemailer.php): composed by the envelope
+// rules, put in the outbox and, with a relay set, handed to it and taken out of the outbox again.
+// "Success"; 400 "Invalid", 401 "Error", 403 "Error" as for the account requests; 413 for a
+// document past maxMailTextBytes; 429 past the hourly limit; 507 when the disk is at the floor kept
+// free (--min-free-mib); 502 "Undelivered" when the relay did not take it (it stays in the outbox).
+void mailQuote(const DataFolder& folder, Database& database, Limiters& limiters, const MailSettings& settings,
+               std::uint64_t minFreeBytes, const std::string& unmatchable, const httplib::Request& req,
+               std::string_view body, httplib::Response& res)
+{
+    const auto fields = formFields(req, body);
+    if (!fields)
+        return refuseForm(res);
+    if (refusedForFailedChecks(limiters, req, res))
+        return;
+    MailRequest request;
+    bool valid = true;
+    const auto value = [&](const char* name) {
+        const FieldLookup found = findField(*fields, name);
+        valid = valid && !found.repeated;
+        return found.value.value_or(std::string());
+    };
+    request.text = value("myText");
+    request.to = value("myEmail");
+    request.from = value("myFromEmail");
+    request.cc = value("myCCEmail");
+    if (!valid)
+        return reply(res, 400, "Invalid");
+    if (request.text.size() > maxMailTextBytes)
+        return reply(res, 413, "Too large");
+    const auto account = authenticate(database, limiters, unmatchable, *fields, req);
+    if (!account)
+        return reply(res, 401, "Error");
+    const MailEnvelope envelope = mailEnvelope(request, *account, settings);
+    if (!envelope.allowed())
+        return reply(res, envelope.status, envelope.refusal.c_str());
+    if (const auto wait = limiters.messages.take(account->id, Clock::now()))
+        return refuseForNow(res, 429, "Too many messages this hour; try again later", retryAfterSeconds(*wait));
+
+    // The disk's floor for logos holds for the outbox too.
+    const auto free = folder.freeBytes();
+    if (!free || *free < minFreeBytes || *free - minFreeBytes < maxMailTextBytes * 3) {
+        limiters.messages.giveBack(account->id);
+        return reply(res, 507, "Insufficient Storage");
+    }
+    MailMessage message;
+    message.from = envelope.from;
+    message.to = envelope.to;
+    message.cc = envelope.cc;
+    message.replyTo = envelope.replyTo;
+    message.subject = quoteSubject;
+    message.html = request.text;
+    message.date = std::chrono::system_clock::now();
+    message.messageId = newMessageId(envelope.from);
+    const std::string composed = composeMessage(message);
+    std::filesystem::path stored;
+    try {
+        stored = folder.storeMessage(composed);
+    } catch (...) {
+        limiters.messages.giveBack(account->id);
+        throw;
+    }
+    if (!settings.smtpUrl.empty()) {
+        std::vector<std::string> recipients{envelope.to};
+        if (envelope.cc && accountKey(*envelope.cc) != accountKey(envelope.to))
+            recipients.push_back(*envelope.cc);
+        const std::string error = deliverBySmtp(settings.smtpUrl, envelope.from, recipients, composed);
+        if (!error.empty()) {
+            logLine("mail " + stored.filename().string() + " stays in the outbox: " + error);
+            return reply(res, 502, "Undelivered");
+        }
+        std::error_code ignored;
+        std::filesystem::remove(stored, ignored);
+    }
+    reply(res, 200, "Success");
+}
+
 }  // namespace
 
-void setUpService(httplib::Server& server, const DataFolder& folder, Database& database, const ServiceLimits& limits)
+void setUpService(httplib::Server& server, const DataFolder& folder, Database& database, const ServiceLimits& limits,
+                  const MailSettings& mail)
 {
     server.set_payload_max_length(maxRequestBytes);
     // Every reply is current state; nothing should be answered from a cache.
@@ -448,7 +591,7 @@ void setUpService(httplib::Server& server, const DataFolder& folder, Database& d
         res.set_content(statusText(500), textType);
         noteReplyBody(res);
     });
-    const auto limiters = std::make_shared<Limiters>(limits);
+    const auto limiters = std::make_shared<Limiters>(limits, mail);
     // Each handler notes its reply's size for the log.
     const auto noted = [](auto handler) {
         return [handler](const httplib::Request& req, httplib::Response& res) {
@@ -503,6 +646,37 @@ void setUpService(httplib::Server& server, const DataFolder& folder, Database& d
                 noted([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
                     signIn(database, *limiters, *unmatchable, req, res);
                 }));
+
+    // These two read their own bodies (see readBody); the limits leave room for the
+    // credentials and the encoding of every byte as %XX.
+    server.Post(R"(/writeQuote\.php)", [&database, limiters, unmatchable](const httplib::Request& req,
+                                                                       httplib::Response& res,
+                                                                       const httplib::ContentReader& reader) {
+        const auto body = readBody(reader, 3 * quoteFieldNames.size() * maxAccountValueBytes + 16 * 1024);
+        if (!body)
+            reply(res, 413, "Too large");
+        else
+            writeQuote(database, *limiters, *unmatchable, req, *body, res);
+        noteReplyBody(res);
+    });
+    const auto mailSettings = std::make_shared<const MailSettings>(mail);
+    server.Post(R"(/emailer/newemailer\.php)",
+                [&folder, &database, limiters, unmatchable, mailSettings, minFree = limits.logos.minFreeBytes](
+                    const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+                    const auto body = readBody(reader, 3 * maxMailTextBytes + 16 * 1024);
+                    if (!body)
+                        reply(res, 413, "Too large");
+                    else
+                        mailQuote(folder, database, *limiters, *mailSettings, minFree, *unmatchable, req, *body, res);
+                    noteReplyBody(res);
+                });
+    // The artwork the quote e-mails show.
+    server.Get(R"(/logo/brellow\.png)", noted([](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(brandLogoPng()), "image/png");
+    }));
+    server.Get(R"(/images/divider\.gif)", noted([](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(dividerGif()), "image/gif");
+    }));
 
     server.Get(R"(/writeInstallLog\.php)", noted([&database](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::to_string(database.logInstall()), textType);

@@ -1,0 +1,90 @@
+#include "mailrules.h"
+
+#include "mailmessage.h"
+
+namespace brellow::server {
+
+namespace {
+
+MailEnvelope refused(int status, const char* text)
+{
+    MailEnvelope envelope;
+    envelope.status = status;
+    envelope.refusal = text;
+    return envelope;
+}
+
+bool sameMailbox(const std::string& a, const std::string& b)
+{
+    return accountKey(a) == accountKey(b);
+}
+
+}  // namespace
+
+MailEnvelope mailEnvelope(const MailRequest& request, const Account& account, const MailSettings& settings)
+{
+    // Every address is checked, even one that is not used, so a request that tries header
+    // injection is refused whole. The account's own address goes into headers too: an account
+    // registered with one that is no mailbox cannot send.
+    const auto parse = [](const std::string& text, bool required) -> std::optional<std::string> {
+        if (text.empty() && !required)
+            return std::string();
+        return parseMailbox(text).address;
+    };
+    const std::optional<std::string> to = parse(request.to, true);
+    const std::optional<std::string> from = parse(request.from, false);
+    const std::optional<std::string> cc = parse(request.cc, false);
+    const std::optional<std::string> broker = parse(account.email, true);
+    if (!to || !from || !cc || !broker)
+        return refused(400, "Invalid");
+
+    const std::string& brokersAddress = *broker;
+    if (!cc->empty() && !sameMailbox(*cc, brokersAddress) && !sameMailbox(*cc, *from))
+        return refused(403, "Error");
+
+    MailEnvelope envelope;
+    if (!from->empty() && sameMailbox(*from, settings.supportAddress)) {
+        envelope.brokersCopy = true;
+        envelope.from = settings.supportAddress;
+        envelope.to = brokersAddress;
+        return envelope;
+    }
+    envelope.to = *to;
+    envelope.cc = brokersAddress;
+    const bool typedOther = !from->empty() && !sameMailbox(*from, brokersAddress);
+    if (settings.shopSender) {
+        envelope.from = *settings.shopSender;
+        envelope.replyTo = typedOther ? *from : brokersAddress;
+    } else {
+        envelope.from = brokersAddress;
+        if (typedOther)
+            envelope.replyTo = *from;
+    }
+    return envelope;
+}
+
+std::optional<MailQuota::Clock::duration> MailQuota::take(long long accountId, Clock::time_point now)
+{
+    constexpr auto hour = std::chrono::hours(1);
+    std::lock_guard lock(m_mutex);
+    auto& sent = m_sent[accountId];
+    while (!sent.empty() && now - sent.front() >= hour)
+        sent.pop_front();
+    if (sent.size() >= m_perHour) {
+        if (sent.empty())
+            return hour;
+        return sent.front() + hour - now;
+    }
+    sent.push_back(now);
+    return std::nullopt;
+}
+
+void MailQuota::giveBack(long long accountId)
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_sent.find(accountId);
+    if (found != m_sent.end() && !found->second.empty())
+        found->second.pop_back();
+}
+
+}  // namespace brellow::server

@@ -1,0 +1,88 @@
+#pragma once
+#include "accounts.h"
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace brellow::server {
+
+// The mailer's settings, each a `serve` option.
+struct MailSettings
+{
+    // The shop's support mailbox: the broker's copy of a quote comes from it, and a request whose
+    // myFromEmail names it is the broker's copy (the app sends it so).
+    std::string supportAddress = "support@shop.invalid";
+    // The shop's estimating desk (orders go to it).
+    std::string estimatingAddress = "estimating@shop.invalid";
+    // When set, customers' copies go out From this address with the broker as Reply-To, for
+    // relays that may not send for the brokers' own domains.
+    std::optional<std::string> shopSender;
+    // Messages one broker may send per hour.
+    std::uint64_t messagesPerHour = 200;
+    // Empty: messages go to the outbox folder only.
+    std::string smtpUrl;
+};
+
+// The largest myText the mailer takes, in bytes; a quote document is a few KiB. Every message is
+// kept in the outbox, so this and the hourly limit bound what one broker can make it store.
+inline constexpr std::size_t maxMailTextBytes = 256 * 1024;
+
+// What a quote e-mail request asks for (emailer/newemailer.php).
+struct MailRequest
+{
+    std::string text;      // myText, the HTML document
+    std::string to;        // myEmail
+    std::string from;      // myFromEmail
+    std::string cc;        // myCCEmail
+};
+
+// Who one message goes to and comes from, or why it is refused (status and short reply text).
+struct MailEnvelope
+{
+    int status = 200;
+    std::string refusal;
+    std::string from;
+    std::string to;
+    std::optional<std::string> cc;
+    std::optional<std::string> replyTo;
+    bool brokersCopy = false;
+
+    bool allowed() const { return status == 200; }
+};
+
+// The envelope of a request made by the signed-in account, which the service never relays for
+// anyone else:
+// - any address holding CR or LF, or that is not one mailbox: 400 "Invalid";
+// - myCCEmail other than empty, the account's address or the typed From: 403 "Error";
+// - myFromEmail = the support address: the broker's copy, From the support address, To the
+//   account's address only (myEmail is not used), no Cc;
+// - otherwise the customer's copy, To myEmail, Cc the account's address, From the account's
+//   address (or the shop sender); a typed From that is not the account's, or the account's own
+//   behind a shop sender, is the Reply-To only.
+MailEnvelope mailEnvelope(const MailRequest& request, const Account& account, const MailSettings& settings);
+
+// The per-broker hourly limit on messages: a sliding hour, per account id. Kept in memory, so a
+// restart forgets it.
+class MailQuota
+{
+public:
+    using Clock = std::chrono::steady_clock;
+    explicit MailQuota(std::uint64_t perHour) : m_perHour(perHour) {}
+
+    // Takes one message for the account when the hour has room; otherwise how long until it has.
+    std::optional<Clock::duration> take(long long accountId, Clock::time_point now);
+    // Gives back a message taken for one that was never sent.
+    void giveBack(long long accountId);
+
+private:
+    std::mutex m_mutex;
+    std::uint64_t m_perHour;
+    std::map<long long, std::deque<Clock::time_point>> m_sent;
+};
+
+}  // namespace brellow::server

@@ -1,0 +1,321 @@
+// The quote mailer's rules as code: which addresses it takes, whom a message goes to and comes
+// from, the hourly limit, and the message it composes as a mail client reads it.
+#include "mailmessage.h"
+#include "mailrules.h"
+#include "support/mailfile.h"
+
+#include <sodium.h>
+
+#include <QtTest>
+
+using namespace brellow::server;
+using brellow::test::readMailFile;
+
+Q_DECLARE_METATYPE(brellow::server::MailRequest)
+
+namespace {
+
+Account broker()
+{
+    Account account;
+    account.id = 7;
+    account.email = "Ann@Broker.example";
+    return account;
+}
+
+MailRequest customersCopy(const std::string& to = "cust@client.example")
+{
+    return {"<body>Hi</body></html>", to, "Ann@Broker.example", "Ann@Broker.example"};
+}
+
+MailRequest brokersCopy()
+{
+    return {"<body>Cost</body></html>", "Ann@Broker.example", "support@shop.invalid", ""};
+}
+
+QString q(const std::optional<std::string>& text)
+{
+    return text ? QString::fromStdString(*text) : QStringLiteral("<none>");
+}
+
+}  // namespace
+
+class Mailer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(sodium_init() >= 0); }
+
+    void addresses_data();
+    void addresses();
+    void envelopes_data();
+    void envelopes();
+    void refusals_data();
+    void refusals();
+    void shopSenderKeepsTheBrokerAsReplyTo();
+    void hourlyLimitPerBroker();
+    void plainTextAlternative_data();
+    void plainTextAlternative();
+    void composedMessageReadsBack();
+    void headersCannotBeForgedThroughTheBody();
+};
+
+void Mailer::addresses_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("address");  // empty: refused
+    QTest::addColumn<bool>("lineBreak");
+    QTest::newRow("plain") << QByteArray("ann@broker.example") << "ann@broker.example" << false;
+    QTest::newRow("padded") << QByteArray("  ann@broker.example\t") << "ann@broker.example" << false;
+    QTest::newRow("plus and dots") << QByteArray("a.b+quotes@mail.broker.example") << "a.b+quotes@mail.broker.example"
+                                   << false;
+    QTest::newRow("line feed") << QByteArray("ann@broker.example\nBcc: x@y.example") << "" << true;
+    QTest::newRow("carriage return") << QByteArray("ann@broker.example\r") << "" << true;
+    QTest::newRow("two, comma") << QByteArray("a@b.example, c@d.example") << "" << false;
+    QTest::newRow("two, semicolon") << QByteArray("a@b.example;c@d.example") << "" << false;
+    QTest::newRow("two, space") << QByteArray("a@b.example c@d.example") << "" << false;
+    QTest::newRow("display name") << QByteArray("Ann <ann@broker.example>") << "" << false;
+    QTest::newRow("two at signs") << QByteArray("a@b@c.example") << "" << false;
+    QTest::newRow("quoted local") << QByteArray("\"a b\"@c.example") << "" << false;
+    QTest::newRow("no domain dot") << QByteArray("ann@localhost") << "" << false;
+    QTest::newRow("empty local") << QByteArray("@broker.example") << "" << false;
+    QTest::newRow("double dot") << QByteArray("a..b@broker.example") << "" << false;
+    QTest::newRow("address literal") << QByteArray("a@[127.0.0.1]") << "" << false;
+    QTest::newRow("empty") << QByteArray("") << "" << false;
+    QTest::newRow("non-ASCII") << QByteArray("jö@broker.example") << "" << false;
+    QTest::newRow("too long") << QByteArray(std::string(250, 'a').append("@b.example").c_str()) << "" << false;
+    QTest::newRow("too long overall") << QByteArray((std::string(60, 'a') + "@" + std::string(63, 'b') + "." + std::string(63, 'c') + "."
+                                                     + std::string(63, 'd') + "." + std::string(3, 'e')).c_str())
+                                      << "" << false;
+    QTest::newRow("NUL") << QByteArray("a@b.example\0x", 13) << "" << false;
+}
+
+void Mailer::addresses()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, address);
+    QFETCH(bool, lineBreak);
+    const ParsedAddress parsed = parseMailbox(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    QCOMPARE(q(parsed.address), address.isEmpty() ? QStringLiteral("<none>") : address);
+    if (!parsed.address)
+        QCOMPARE(parsed.problem == AddressProblem::LineBreak, lineBreak);
+}
+
+void Mailer::envelopes_data()
+{
+    QTest::addColumn<MailRequest>("request");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("cc");
+    QTest::addColumn<QString>("replyTo");
+    QTest::addColumn<bool>("brokers");
+
+    QTest::newRow("customer's copy") << customersCopy() << "Ann@Broker.example" << "cust@client.example"
+                                     << "Ann@Broker.example" << "<none>" << false;
+    QTest::newRow("broker's copy") << brokersCopy() << "support@shop.invalid" << "Ann@Broker.example" << "<none>"
+                                   << "<none>" << true;
+    MailRequest elsewhere = brokersCopy();
+    elsewhere.to = "someone@else.example";
+    QTest::newRow("broker's copy names another To") << elsewhere << "support@shop.invalid" << "Ann@Broker.example"
+                                                   << "<none>" << "<none>" << true;
+    MailRequest upper = brokersCopy();
+    upper.from = " SUPPORT@Shop.Invalid ";
+    QTest::newRow("support address in another case") << upper << "support@shop.invalid" << "Ann@Broker.example"
+                                                     << "<none>" << "<none>" << true;
+    MailRequest typed = customersCopy();
+    typed.from = "sales@broker-two.example";
+    typed.cc = "sales@broker-two.example";
+    QTest::newRow("typed From is not the account's") << typed << "Ann@Broker.example" << "cust@client.example"
+                                                     << "Ann@Broker.example" << "sales@broker-two.example" << false;
+    MailRequest sameInCase = customersCopy();
+    sameInCase.from = "ann@broker.EXAMPLE";
+    QTest::newRow("account's address in another case") << sameInCase << "Ann@Broker.example" << "cust@client.example"
+                                                       << "Ann@Broker.example" << "<none>" << false;
+    MailRequest noCc = customersCopy();
+    noCc.cc = "";
+    QTest::newRow("no CC asked: the broker still gets one") << noCc << "Ann@Broker.example" << "cust@client.example"
+                                                            << "Ann@Broker.example" << "<none>" << false;
+    MailRequest noFrom = customersCopy();
+    noFrom.from = "";
+    QTest::newRow("no From: the account's") << noFrom << "Ann@Broker.example" << "cust@client.example"
+                                            << "Ann@Broker.example" << "<none>" << false;
+}
+
+void Mailer::envelopes()
+{
+    QFETCH(MailRequest, request);
+    const MailEnvelope envelope = mailEnvelope(request, broker(), MailSettings{});
+    QVERIFY2(envelope.allowed(), envelope.refusal.c_str());
+    QTEST(QString::fromStdString(envelope.from), "from");
+    QTEST(QString::fromStdString(envelope.to), "to");
+    QTEST(q(envelope.cc), "cc");
+    QTEST(q(envelope.replyTo), "replyTo");
+    QTEST(envelope.brokersCopy, "brokers");
+}
+
+void Mailer::refusals_data()
+{
+    QTest::addColumn<MailRequest>("request");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("text");
+
+    const auto with = [](MailRequest r, std::string MailRequest::*field, const char* value) {
+        r.*field = value;
+        return r;
+    };
+    QTest::newRow("CR/LF in To") << with(customersCopy(), &MailRequest::to, "c@d.example\r\nBcc: e@f.example") << 400
+                                 << "Invalid";
+    QTest::newRow("LF in From") << with(customersCopy(), &MailRequest::from, "Ann@Broker.example\nX: y") << 400
+                                << "Invalid";
+    QTest::newRow("LF in CC") << with(customersCopy(), &MailRequest::cc, "Ann@Broker.example\n") << 400 << "Invalid";
+    QTest::newRow("LF in the unused To of the broker's copy")
+        << with(brokersCopy(), &MailRequest::to, "a@b.example\nBcc: c@d.example") << 400 << "Invalid";
+    QTest::newRow("two mailboxes in To") << with(customersCopy(), &MailRequest::to, "a@b.example, c@d.example") << 400
+                                         << "Invalid";
+    QTest::newRow("empty To") << with(customersCopy(), &MailRequest::to, "") << 400 << "Invalid";
+    QTest::newRow("CC to someone else") << with(customersCopy(), &MailRequest::cc, "other@x.example") << 403 << "Error";
+    QTest::newRow("CC to someone else on the broker's copy")
+        << with(brokersCopy(), &MailRequest::cc, "other@x.example") << 403 << "Error";
+}
+
+void Mailer::refusals()
+{
+    QFETCH(MailRequest, request);
+    const MailEnvelope envelope = mailEnvelope(request, broker(), MailSettings{});
+    QVERIFY(!envelope.allowed());
+    QTEST(envelope.status, "status");
+    QTEST(QString::fromStdString(envelope.refusal), "text");
+}
+
+void Mailer::shopSenderKeepsTheBrokerAsReplyTo()
+{
+    MailSettings settings;
+    settings.shopSender = "quotes@shop.example";
+    const MailEnvelope own = mailEnvelope(customersCopy(), broker(), settings);
+    QCOMPARE(own.from, "quotes@shop.example");
+    QCOMPARE(q(own.replyTo), "Ann@Broker.example");
+    QCOMPARE(q(own.cc), "Ann@Broker.example");
+
+    MailRequest typed = customersCopy();
+    typed.from = "sales@broker-two.example";
+    const MailEnvelope other = mailEnvelope(typed, broker(), settings);
+    QCOMPARE(other.from, "quotes@shop.example");
+    QCOMPARE(q(other.replyTo), "sales@broker-two.example");
+
+    // The broker's copy keeps coming from the support address.
+    QCOMPARE(mailEnvelope(brokersCopy(), broker(), settings).from, "support@shop.invalid");
+
+    // A support address set on the server decides which copy is the broker's.
+    settings.supportAddress = "help@shop.example";
+    QVERIFY(!mailEnvelope(brokersCopy(), broker(), settings).brokersCopy);
+    MailRequest moved = brokersCopy();
+    moved.from = "help@shop.example";
+    QVERIFY(mailEnvelope(moved, broker(), settings).brokersCopy);
+}
+
+void Mailer::hourlyLimitPerBroker()
+{
+    using namespace std::chrono;
+    MailQuota quota(3);
+    const auto start = MailQuota::Clock::time_point() + hours(100);
+    QVERIFY(!quota.take(1, start));
+    QVERIFY(!quota.take(1, start + minutes(10)));
+    QVERIFY(!quota.take(1, start + minutes(20)));
+    const auto wait = quota.take(1, start + minutes(30));
+    QVERIFY(wait);
+    QCOMPARE(duration_cast<minutes>(*wait).count(), 30);  // the first message leaves the hour then
+    QVERIFY2(!quota.take(2, start + minutes(30)), "another broker has an hour of his own");
+    QVERIFY(!quota.take(1, start + minutes(60)));
+    QVERIFY(quota.take(1, start + minutes(61)));
+    quota.giveBack(1);
+    QVERIFY(!quota.take(1, start + minutes(61)));
+
+    MailQuota none(0);
+    QVERIFY(none.take(1, start));
+}
+
+void Mailer::plainTextAlternative_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("breaks") << "<body>Hi there,<br><br/>your quote<br /> follows</body></html>"
+                            << "Hi there,\n\nyour quote\nfollows";
+    QTest::newRow("references") << "Tom &amp; Jerry &lt;b&gt; &quot;x&quot; &#39;y&#39; &#x2F; &#233; &bogus; & done"
+                                << "Tom & Jerry <b> \"x\" 'y' / é &bogus; & done";
+    QTest::newRow("escaped markup stays text") << "&lt;script&gt;alert(1)&lt;/script&gt;" << "<script>alert(1)</script>";
+    QTest::newRow("script and style dropped")
+        << "a<script>var x = '<br>';</script>b<STYLE>p{}</STYLE>c" << "abc";
+    QTest::newRow("spaces and source lines") << "<div>  Quote   #1000 \n  </div><div>\t$217</div>"
+                                             << "Quote #1000\n$217";
+    QTest::newRow("no more than one empty line") << "a<br><br><br><br><br>b" << "a\n\nb";
+    QTest::newRow("table rows") << "<table><tr><td>a</td></tr><tr><td>b</td></tr></table>" << "a\nb";
+    QTest::newRow("unfinished tag") << "a<b" << "a";
+}
+
+void Mailer::plainTextAlternative()
+{
+    QFETCH(QString, html);
+    QTEST(QString::fromStdString(htmlToText(html.toStdString())), "text");
+}
+
+void Mailer::composedMessageReadsBack()
+{
+    MailMessage message;
+    message.from = "support@shop.invalid";
+    message.to = "ann@broker.example";
+    message.cc = "ann@broker.example";
+    message.replyTo = "sales@broker-two.example";
+    message.subject = quoteSubject;
+    message.html = "<body>Grüße &amp; more<br>Quote #1000 " + std::string(300, 'x') + "</body></html>";
+    message.date = std::chrono::system_clock::from_time_t(1767225600);  // 2026-01-01 00:00:00 UTC
+    message.messageId = "abc123@shop.invalid";
+    const QByteArray composed = QByteArray::fromStdString(composeMessage(message));
+
+    const auto mail = readMailFile(composed);
+    QVERIFY2(mail.error.isEmpty(), qPrintable(mail.error));
+    QCOMPARE(mail.header("date"), "Thu, 01 Jan 2026 00:00:00 +0000");
+    QCOMPARE(mail.header("from"), "support@shop.invalid");
+    QCOMPARE(mail.header("to"), "ann@broker.example");
+    QCOMPARE(mail.header("cc"), "ann@broker.example");
+    QCOMPARE(mail.header("reply-to"), "sales@broker-two.example");
+    QCOMPARE(mail.header("subject"), "Your print quote");
+    QCOMPARE(mail.header("message-id"), "<abc123@shop.invalid>");
+    QCOMPARE(mail.header("mime-version"), "1.0");
+    QCOMPARE(mail.parts.value("text/html"), QString::fromStdString(message.html));
+    QCOMPARE(mail.parts.value("text/plain"), QString::fromStdString(htmlToText(message.html)));
+    QCOMPARE(mail.partCharsets.value("text/html"), "utf-8");
+    QCOMPARE(mail.partCharsets.value("text/plain"), "utf-8");
+    // Every line fits the 998-character limit and ends with CRLF.
+    for (const QByteArray& line : composed.split('\n').mid(0, composed.count('\n'))) {
+        QVERIFY(line.endsWith('\r'));
+        QVERIFY(line.size() <= 78);
+    }
+    QVERIFY(composed.endsWith("\r\n"));
+
+    message.cc.reset();
+    message.replyTo.reset();
+    const auto bare = readMailFile(QByteArray::fromStdString(composeMessage(message)));
+    QVERIFY(!bare.headers.contains("cc"));
+    QVERIFY(!bare.headers.contains("reply-to"));
+}
+
+void Mailer::headersCannotBeForgedThroughTheBody()
+{
+    MailMessage message;
+    message.from = "ann@broker.example";
+    message.to = "cust@client.example";
+    message.subject = quoteSubject;
+    message.html = "x\r\n\r\nBcc: victim@else.example\r\n--=_brellow_alternative--\r\nmore";
+    message.messageId = "m@broker.example";
+    const QByteArray composed = QByteArray::fromStdString(composeMessage(message));
+    QVERIFY(!composed.contains("victim"));
+    QCOMPARE(composed.count("--=_brellow_alternative--"), 1);
+    const auto mail = readMailFile(composed);
+    QVERIFY2(mail.error.isEmpty(), qPrintable(mail.error));
+    QCOMPARE(mail.parts.value("text/html"), QString::fromStdString(message.html));
+    QCOMPARE(mail.headers.count("bcc"), 0);
+}
+
+QTEST_GUILESS_MAIN(Mailer)
+#include "tst_mailer.moc"
