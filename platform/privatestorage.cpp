@@ -67,9 +67,21 @@ QImage PrivateStorage::loadImage(const QString& name, QSize size) const
     if (path.isEmpty())
         return {};
     QImageReader reader(path);
-    if (size.isValid())
-        reader.setScaledSize(size);
-    return reader.read();
+    if (!size.isValid())
+        return reader.read();
+    reader.setScaledSize(size);
+    // A format that cannot scale while it decodes (PNG) passes through the full size once: allowed
+    // up to maxDecodePixels, past Qt's general limit, since only the small image is kept.
+    const QSize full = reader.size();
+    const qint64 pixels = full.isValid() ? qint64(full.width()) * full.height() : 0;
+    const int limitMiB = QImageReader::allocationLimit();
+    const int neededMiB = int(pixels * 4 / (1024 * 1024)) + 1;
+    if (pixels > maxDecodePixels || limitMiB == 0 || neededMiB <= limitMiB)
+        return reader.read();
+    QImageReader::setAllocationLimit(neededMiB);
+    QImage image = reader.read();
+    QImageReader::setAllocationLimit(limitMiB);
+    return image;
 }
 
 }  // namespace brellow

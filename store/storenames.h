@@ -49,6 +49,9 @@ inline const QString paperFirstRunKey = QStringLiteral("firstRunNewPaper");
 // EmailSettings
 inline const QString customLogoSwitchKey = QStringLiteral("customLogoSwitch");  // "true" while on
 inline const QString currentLogoIdKey = QStringLiteral("currentLogoID");
+// The installation's identity: made once, at the first build of the e-mail and logo settings;
+// the folder of its logos on the service.
+inline const QString userIdKey = QStringLiteral("UserID");
 inline const QString adminModeKey = QStringLiteral("admin");  // "true" in administrator mode
 // The broker's account as the device knows it (the sign-in, the registration, the account
 // details, the quote e-mails). Its password is never among them: it lives only in the credential
@@ -62,5 +65,7 @@ inline const QString stateBoxKey = QStringLiteral("stateBox");
 inline const QString zipKey = QStringLiteral("zip");
 inline const QString yourPhoneKey = QStringLiteral("yourPhone");
 inline const QString countryKey = QStringLiteral("country");
+// The default message of a quote e-mail.
+inline const QString yourMessageKey = QStringLiteral("yourMessage");
 
 }  // namespace brellow

@@ -2,6 +2,7 @@
 #include "app/qmlplugins.h"
 #include "app/root/brellowfennix.h"
 #include "app/root/loadinganimation.h"
+#include "platform/photolibrary.h"
 #include "support/testcontext.h"
 #include "support/viewstage.h"
 #include "ui/logobadge.h"
@@ -59,6 +60,7 @@ private slots:
     void windowShowsLoadingThenStartScreen();
     void idleStartScreenDrawsNoFrame_data();
     void idleStartScreenDrawsNoFrame();
+    void photoLibraryIsTheWindowsFileChooser();
 };
 
 void AppViews::windowShowsLoadingThenStartScreen()
@@ -144,6 +146,8 @@ void AppViews::idleStartScreenDrawsNoFrame()
     buffer.open(QIODevice::WriteOnly);
     logo.save(&buffer, "JPEG");
     QVERIFY(t.storage.write("LOGO-" + id + ".jpg", jpeg));
+    // Past the e-mail and logo settings' first build too, which would switch the logo off.
+    t->stores().open("EmailSettings").set("yourCompany", QStringLiteral("Acme Print"));
     if (customLogo)
         t->stores().open("EmailSettings").set("customLogoSwitch", QStringLiteral("true"));
 
@@ -191,6 +195,47 @@ void AppViews::idleStartScreenDrawsNoFrame()
     const QColor corner = shot.pixelColor(18 + 100, 3 + 42);
     const bool logoShown = qAbs(corner.red() - 128) < 16 && corner.green() < 16 && qAbs(corner.blue() - 128) < 16;
     QVERIFY2(logoShown == !customLogo, qPrintable(corner.name()));
+}
+
+// The desktop's photo library: the window's file dialog attaches, opens when the e-mail and logo
+// settings browse, filtered to JPEG and PNG in the Pictures folder, and hands back the choice.
+void AppViews::photoLibraryIsTheWindowsFileChooser()
+{
+    test::TestContext t;
+    BrellowFennix root(t.context());
+    root.start();
+    FileChooserPhotoLibrary photos;
+    {
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        engine.setInitialProperties(
+            {{QStringLiteral("root"), QVariant::fromValue(&root)}, {QStringLiteral("photos"), QVariant::fromValue(&photos)}});
+        engine.load(QUrl(QStringLiteral("qrc:/Brellow/App/Main.qml")));
+        QCOMPARE(engine.rootObjects().size(), 1);
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCoreApplication::processEvents();
+        QVERIFY(photos.chooserAttached());
+        QObject* dialog = window->findChild<QObject*>(QStringLiteral("photoChooser"));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->property("currentFolder").toUrl(), photos.startFolder());
+        const QStringList filters = dialog->property("nameFilters").toStringList();
+        QCOMPARE(filters.size(), 1);
+        QVERIFY(filters[0].contains("*.jpg") && filters[0].contains("*.png"));
+
+        std::optional<PhotoChoice> choice;
+        QVERIFY(photos.browse([&](const PhotoChoice& c) { choice = c; }));
+        QCoreApplication::processEvents();
+        QVERIFY(dialog->property("visible").toBool());
+        shoot(window, "photo-chooser");
+        QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
+        QCoreApplication::processEvents();
+        QVERIFY(choice);
+        QCOMPARE(int(choice->outcome), int(PhotoChoice::Outcome::Cancelled));
+    }
+    // The window gone, nothing can be browsed.
+    QVERIFY(!photos.chooserAttached());
 }
 
 QTEST_MAIN(AppViews)
