@@ -109,12 +109,13 @@ Rectangle {
                 x: 11; y: 12
                 width: 315
                 height: 180
+                clip: true
+                // The brand mark, enlarged within the preview (its name runs past its slot).
                 BrandLogo {
                     objectName: "logo2"
-                    width: 147
-                    height: 84
-                    transformOrigin: Item.TopLeft
-                    scale: preview.width / width
+                    anchors.centerIn: parent
+                    anchors.horizontalCenterOffset: -20
+                    scale: 1.75
                     opacity: page.screen.largeBadge.artworkOpacity
                 }
                 ImageItem {

@@ -41,7 +41,7 @@ QString emalLogoSettings::placeholder(const QString& field)
         {zipKey, QStringLiteral("Zip Code")},
         {countryKey, QStringLiteral("Country")},
         {yourPhoneKey, QStringLiteral("Phone Number")},
-        {yourMessageKey, QStringLiteral("Thank you for the chance to quote on your job. The details are below.")},
+        {yourMessageKey, QStringLiteral("Thank you for the chance to quote on your job.")},
     };
     return texts.value(field);
 }
@@ -49,7 +49,8 @@ QString emalLogoSettings::placeholder(const QString& field)
 emalLogoSettings::emalLogoSettings(AppContext& context, QObject* parent)
     : Screen(context, QStringLiteral("emalLogoSettings"),
              QUrl(QStringLiteral("qrc:/Brellow/Branding/emalLogoSettings.qml")), parent),
-      m_badge(new logoMC(context, this)), m_largeBadge(new logoMC2(context, this))
+      m_badge(new logoMC(context, this)),
+      m_largeBadge(new logoMC2(context, this))
 {
     addControls(fieldNames);
     addControls({saveButton, backButton, uploadButton, resetButton, messageLine});
@@ -177,14 +178,9 @@ void emalLogoSettings::browse()
 void emalLogoSettings::choiceArrived(const PhotoChoice& choice)
 {
     switch (choice.outcome) {
-    case PhotoChoice::Outcome::Cancelled:
-        return;  // changes nothing
-    case PhotoChoice::Outcome::Unreadable:
-        say(notAnImageText);
-        return;
-    case PhotoChoice::Outcome::Picked:
-        placeLogo(choice.bytes);
-        return;
+    case PhotoChoice::Outcome::Cancelled: return;  // changes nothing
+    case PhotoChoice::Outcome::Unreadable: say(notAnImageText); return;
+    case PhotoChoice::Outcome::Picked: placeLogo(choice.bytes); return;
     }
 }
 

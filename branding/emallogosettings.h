@@ -30,7 +30,8 @@ class emalLogoSettings : public brellow::Screen
     QML_NAMED_ELEMENT(EmalLogoSettings)
     QML_UNCREATABLE("Screens are made in C++")
     Q_PROPERTY(brellow::logoMC* badge READ badge CONSTANT)
-    Q_PROPERTY(brellow::logoMC2* largeBadge READ largeBadge CONSTANT)
+    // As its base class, which is what the artwork draws.
+    Q_PROPERTY(brellow::logoMC* largeBadge READ largeBadgeView CONSTANT)
 
 public:
     // The eight fields, each named as the key it shows and saves, in the order they are saved.
@@ -46,6 +47,7 @@ public:
 
     logoMC* badge() const { return m_badge; }
     logoMC2* largeBadge() const { return m_largeBadge; }
+    logoMC* largeBadgeView() const { return m_largeBadge; }
     // The instructions while they are shown, else null.
     howToGetLogo* instructions() const { return m_instructions; }
 

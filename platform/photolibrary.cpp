@@ -45,7 +45,10 @@ void FileChooserPhotoLibrary::chosen(const QUrl& file)
     answer(choice);
 }
 
-void FileChooserPhotoLibrary::cancelled() { answer({PhotoChoice::Outcome::Cancelled, {}}); }
+void FileChooserPhotoLibrary::cancelled()
+{
+    answer({PhotoChoice::Outcome::Cancelled, {}});
+}
 
 void FileChooserPhotoLibrary::answer(const PhotoChoice& choice)
 {

@@ -18,11 +18,14 @@ using brellow::test::TestContext;
 
 namespace {
 
-const QStringList fields = {"yourCompany", "yourAddress", "town",      "stateBox",
-                            "zip",         "yourPhone",   "country",   "yourMessage"};
+const QStringList fields = {"yourCompany", "yourAddress", "town",    "stateBox",
+                            "zip",         "yourPhone",   "country", "yourMessage"};
 const QStringList logoKeys = {"UserID", "currentLogoID", "customLogoSwitch"};
 
-Store email(TestContext& t) { return t->stores().open("EmailSettings"); }
+Store email(TestContext& t)
+{
+    return t->stores().open("EmailSettings");
+}
 
 QByteArray imageFile(QSize size, QColor colour, const char* format, QImage::Format pixels = QImage::Format_RGB32)
 {
@@ -40,9 +43,15 @@ bool near(QColor a, QColor b)
     return qAbs(a.red() - b.red()) < 10 && qAbs(a.green() - b.green()) < 10 && qAbs(a.blue() - b.blue()) < 10;
 }
 
-QColor centreOf(const QImage& image) { return image.pixelColor(image.width() / 2, image.height() / 2); }
+QColor centreOf(const QImage& image)
+{
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
 
-QString logoFile(TestContext& t) { return "LOGO-" + toText(email(t).get("currentLogoID")) + ".jpg"; }
+QString logoFile(TestContext& t)
+{
+    return "LOGO-" + toText(email(t).get("currentLogoID")) + ".jpg";
+}
 
 // The pick as a finger makes it: the upload control, then Next on the instructions.
 void startPick(emalLogoSettings& s)
@@ -192,8 +201,8 @@ void EmalLogoSettingsTest::saveStoresTheTextsOnly()
     QMap<QString, StoredValue> logoBefore;
     for (const QString& key : logoKeys)
         logoBefore[key] = email(t).get(key);
-    const QStringList typed = {"Acme & Sons", "1 Main St", "Springfield", "IL", "62701", "+1 555 0100", "USA",
-                               "Dear customer,"};
+    const QStringList typed = {"Acme & Sons", "1 Main St",   "Springfield", "IL",
+                               "62701",       "+1 555 0100", "USA",         "Dear customer,"};
     for (qsizetype i = 0; i < fields.size(); ++i) {
         s.tap(fields[i]);
         s.typeText(fields[i], typed[i]);
@@ -288,8 +297,8 @@ void EmalLogoSettingsTest::pickResetAndPickAgain()
     const Request& upload = t.transport.request(0);
     QCOMPARE(upload.url, QUrl("http://127.0.0.1:8710/upload.php"));
     QVERIFY(upload.isMultipart());
-    const FormFields expectedFields = {{"Directory", userId},
-                                       {"todayDate", uploadDateText(QDateTime::fromMSecsSinceEpoch(t.clock.epochMs()))}};
+    const FormFields expectedFields = {
+        {"Directory", userId}, {"todayDate", uploadDateText(QDateTime::fromMSecsSinceEpoch(t.clock.epochMs()))}};
     QCOMPARE(upload.multipartFields, expectedFields);
     QCOMPARE(upload.file->fieldName, QString("Filedata"));
     QCOMPARE(upload.file->fileName, "LOGO-" + first + ".jpg");

@@ -31,8 +31,8 @@ void UploadDate::dateText_data()
     QTest::newRow("half-hour offset west")
         << QDateTime(QDate(2026, 11, 2), QTime(12, 30, 0), Qt::OffsetFromUTC, -(3 * 3600 + 1800))
         << "Mon Nov 2 12:30:00 GMT-0330 2026";
-    QTest::newRow("zone with summer time")
-        << QDateTime(QDate(2026, 6, 1), QTime(8, 0, 0), QTimeZone("Europe/Berlin")) << "Mon Jun 1 08:00:00 GMT+0200 2026";
+    QTest::newRow("zone with summer time") << QDateTime(QDate(2026, 6, 1), QTime(8, 0, 0), QTimeZone("Europe/Berlin"))
+                                           << "Mon Jun 1 08:00:00 GMT+0200 2026";
 }
 
 void UploadDate::dateText()

@@ -77,7 +77,7 @@ void EmalLogoSettingsViews::brandLogo()
         QVERIFY2(stage.isTouchTarget(name), name);
     QCOMPARE(stage.element("BRlogo")->position(), QPointF(18, 3));
     QCOMPARE(stage.drawn("logoMC2").size(), QSizeF(logoMC2::largeWidth, logoMC2::largeHeight));
-    QCOMPARE(stage.drawn("logo2").size(), QSizeF(logoMC2::largeWidth, logoMC2::largeHeight));
+    QVERIFY(stage.drawn("logoMC2").contains(stage.drawn("logo2")));
     QCOMPARE(stage.drawn("generalBack"), test::backControlPlace);
     QCOMPARE(stage.drawnOver("generalBack"), QStringList());
     QCOMPARE(stage.element("resetToDefault")->opacity(), 0.3);
