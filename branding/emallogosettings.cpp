@@ -187,11 +187,13 @@ void emalLogoSettings::choiceArrived(const PhotoChoice& choice)
 void emalLogoSettings::placeLogo(const QByteArray& bytes)
 {
     Store email = context().stores().open(emailSettingsStore);
-    const QString id = newIdentifier();
-    email.set(currentLogoIdKey, id);
+    const StoredValue earlierId = email.get(currentLogoIdKey);
+    email.set(currentLogoIdKey, newIdentifier());
     const QString fileName = customLogoFileName(context());
     // Unchanged: a PNG stays a PNG under the ".jpg" name; the file appears whole or not at all.
+    // Where it cannot be written (a full disk), the identifier goes back to the file it named.
     if (!context().storage().write(fileName, bytes)) {
+        email.set(currentLogoIdKey, earlierId);
         say(notKeptText);
         return;
     }
