@@ -72,8 +72,10 @@ emalLogoSettings::emalLogoSettings(AppContext& context, QObject* parent)
         email.set(userIdKey, newIdentifier());
     if (!email.contains(yourCompanyKey))
         firstBuild();
+    // A key another screen never wrote (the sign-in stores no message) keeps the placed text.
     for (const QString& field : fieldNames)
-        at(field).setText(toText(email.get(field)));
+        if (email.contains(field))
+            at(field).setText(toText(email.get(field)));
 
     if (customLogoSwitchedOn(context))
         offerReset();

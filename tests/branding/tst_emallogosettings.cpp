@@ -147,12 +147,15 @@ void EmalLogoSettingsTest::laterBuildsKeepWhatIsStored()
     QCOMPARE(email(t).get("customLogoSwitch"), StoredValue(QString("true")));
     verifyResetOffered(again);
 
-    // An installation whose company block came from elsewhere still gets its identity.
+    // An installation whose company block came from elsewhere (the sign-in stores no message)
+    // still gets its identity, and shows the placed text where the store has none.
     email(t).remove("UserID");
+    email(t).remove("yourMessage");
     emalLogoSettings third(t.context());
     QVERIFY(isIdentifier(toText(email(t).get("UserID"))));
     QVERIFY(toText(email(t).get("UserID")) != id);
     QCOMPARE(third.at("town").text(), QString("Springfield"));
+    QCOMPARE(third.at("yourMessage").text(), emalLogoSettings::placeholder("yourMessage"));
 }
 
 void EmalLogoSettingsTest::fieldsClearOncePerOpening_data()
