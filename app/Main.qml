@@ -4,10 +4,12 @@ import QtQuick.Window
 import Brellow.Ui
 
 // The app's window: a 1024 x 768 landscape stage, scaled to fit whatever window it gets, showing
-// the screens of the run bottom to top and above them the overlays (message panels, notices).
+// the screens of the run bottom to top and above them the overlays (message panels, notices). Its
+// photo chooser is the desktop's photo library, where the app hands it one (`photos`).
 Window {
     id: window
     required property var root
+    property var photos: null
     width: 1024
     height: 768
     visible: true
@@ -47,5 +49,10 @@ Window {
                 }
             }
         }
+    }
+
+    // The photo library's chooser, where the app hands the window one.
+    Loader {
+        Component.onCompleted: if (window.photos) setSource("PhotoChooser.qml", { photos: window.photos })
     }
 }

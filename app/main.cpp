@@ -4,6 +4,7 @@
 #include "platform/exitrequest.h"
 #include "platform/keychaincredentialstore.h"
 #include "platform/maillink.h"
+#include "platform/photolibrary.h"
 #include "platform/privatestorage.h"
 #include "service/qttransport.h"
 #include "ui/appcontext.h"
@@ -57,7 +58,8 @@ int main(int argc, char* argv[])
     KeychainCredentialStore credentials(QStringLiteral("Brellow Fennix"));
     DesktopMailLink mail;
     ApplicationExit exit;
-    AppContext context(Devices{clock, storage, transport, credentials, mail, exit}, configuration);
+    FileChooserPhotoLibrary photos;
+    AppContext context(Devices{clock, storage, transport, credentials, mail, exit, photos}, configuration);
     context.loadAdminCredentials();
 
     BrellowFennix root(context);
@@ -65,7 +67,9 @@ int main(int argc, char* argv[])
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));  // where the app's static QML modules live
-    engine.setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(&root)}});
+    // The window's file dialog is the desktop's photo library.
+    engine.setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(&root)},
+                                 {QStringLiteral("photos"), QVariant::fromValue(&photos)}});
     engine.load(QUrl(QStringLiteral("qrc:/Brellow/App/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

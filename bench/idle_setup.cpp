@@ -89,6 +89,9 @@ int main(int argc, char* argv[])
         Store email = stores.open(emailSettingsStore);
         email.set(currentLogoIdKey, id);
         email.set(customLogoSwitchKey, QStringLiteral("true"));
+        // Past the e-mail and logo settings' first build, which the start-up's priming would
+        // otherwise run, switching the logo off.
+        email.set(yourCompanyKey, QStringLiteral("Idle Print Co"));
     }
     return 0;
 }

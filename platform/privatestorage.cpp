@@ -66,6 +66,17 @@ QImage PrivateStorage::loadImage(const QString& name, QSize size) const
     const QString path = pathOf(name);
     if (path.isEmpty())
         return {};
+    // A format that cannot scale while it decodes (PNG) passes through the full size once: such
+    // pictures are allowed up to maxDecodePixels, past Qt's general limit, since only the small
+    // image is kept. The limit is Qt's, for the whole app; logos are all the app decodes.
+    static const bool limitRaised = [] {
+        constexpr int neededMiB = int(maxDecodePixels * 4 / (1024 * 1024)) + 1;
+        const int limitMiB = QImageReader::allocationLimit();
+        if (limitMiB != 0 && limitMiB < neededMiB)
+            QImageReader::setAllocationLimit(neededMiB);
+        return true;
+    }();
+    Q_UNUSED(limitRaised);
     QImageReader reader(path);
     if (size.isValid())
         reader.setScaledSize(size);

@@ -26,7 +26,8 @@ public:
     bool exists(const QString& name) const;
     // A null image when the file is missing or is not an image. With a size, the image is decoded
     // to exactly that size (stretched), without holding the full-size picture where the format
-    // allows (JPEG).
+    // allows (JPEG); pictures of up to maxDecodePixels decode that way in any format.
+    static constexpr qint64 maxDecodePixels = 8192LL * 8192;
     QImage loadImage(const QString& name, QSize size = {}) const;
 
 private:

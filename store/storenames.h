@@ -49,6 +49,9 @@ inline const QString paperFirstRunKey = QStringLiteral("firstRunNewPaper");
 // EmailSettings
 inline const QString customLogoSwitchKey = QStringLiteral("customLogoSwitch");  // "true" while on
 inline const QString currentLogoIdKey = QStringLiteral("currentLogoID");
+// The installation's identity: made once, at the first build of the e-mail and logo settings;
+// the folder of its logos on the service.
+inline const QString userIdKey = QStringLiteral("UserID");
 inline const QString adminModeKey = QStringLiteral("admin");  // "true" in administrator mode
 // The installation's identifier: the folder on the service its custom logos are uploaded into.
 inline const QString userIdKey = QStringLiteral("UserID");
@@ -66,5 +69,7 @@ inline const QString stateBoxKey = QStringLiteral("stateBox");
 inline const QString zipKey = QStringLiteral("zip");
 inline const QString yourPhoneKey = QStringLiteral("yourPhone");
 inline const QString countryKey = QStringLiteral("country");
+// The default message of a quote e-mail.
+inline const QString yourMessageKey = QStringLiteral("yourMessage");
 
 }  // namespace brellow

@@ -21,6 +21,7 @@ class Clock;
 class CredentialStore;
 class ExitRequest;
 class MailLink;
+class PhotoLibrary;
 class PrivateStorage;
 class Transport;
 
@@ -33,6 +34,7 @@ struct Devices
     CredentialStore& credentials;
     MailLink& mail;
     ExitRequest& exit;
+    PhotoLibrary& photos;
 };
 
 // The settings of the application build (cmake/BuildSettings.cmake); tests make their own.
@@ -74,6 +76,7 @@ public:
     CredentialStore& credentials() const { return m_devices.credentials; }
     MailLink& mail() const { return m_devices.mail; }
     ExitRequest& exit() const { return m_devices.exit; }
+    PhotoLibrary& photos() const { return m_devices.photos; }
     FrameTicker& frames() { return m_frames; }
     Glides& glides() { return m_glides; }
     StoreDatabase& database() { return m_database; }

@@ -28,9 +28,24 @@ QSize logoPixelSize()
     return QSize(qRound(CustomLogoSlot::slotWidth * ratio), qRound(CustomLogoSlot::slotHeight * ratio));
 }
 
+QSize largeLogoPixelSize()
+{
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    return QSize(qRound(logoMC2::largeWidth * ratio), qRound(logoMC2::largeHeight * ratio));
+}
+
 QImage loadCustomLogo(AppContext& context)
 {
     return context.storage().loadImage(customLogoFileName(context), logoPixelSize());
+}
+
+CustomLogo decodeCustomLogo(const PrivateStorage& storage, const QString& fileName)
+{
+    CustomLogo logo;
+    logo.largeImage = storage.loadImage(fileName, largeLogoPixelSize());
+    if (!logo.largeImage.isNull())
+        logo.image = logo.largeImage.scaled(logoPixelSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return logo;
 }
 
 logoMC::logoMC(AppContext& context, QObject* parent) : logoMC(context, false, parent) {}
@@ -74,7 +89,12 @@ void CustomLogoSlot::apply(AppContext& context, Control& badge)
     if (!customLogoSwitchedOn(context))
         return;
     badge.setOpacity(0);
-    m_image = loadCustomLogo(context);
+    // The logo decoded at start-up or at its pick is already at the slot's size: shared, not
+    // decoded again, while its file is there.
+    const QImage& shared = context.customLogo().image;
+    m_image = !shared.isNull() && shared.size() == logoPixelSize() && context.storage().exists(customLogoFileName(context))
+                  ? shared
+                  : loadCustomLogo(context);
     emit changed();
 }
 

@@ -9,9 +9,11 @@ namespace brellow {
 class AppContext;
 class Control;
 
-// The broker's logo as the badges show it during the run: the image the small badges show
-// (loaded at start-up whatever the switch says, at the badges' drawn size: loadCustomLogo) and
-// the large badge's image.
+class PrivateStorage;
+
+// The broker's logo as the badges show it during the run: the image the small badges show, at
+// their drawn size, and the large badge's image, at its drawn size. Both come from one decode of
+// the logo file (decodeCustomLogo): at start-up whatever the switch says, and at every logo pick.
 struct CustomLogo
 {
     QImage image;
@@ -60,14 +62,16 @@ private:
 };
 
 // The large badge of the e-mail and logo settings: the same rule with the artwork `logo2` and
-// the large image of the custom logo, which it shows at the image's own size (its preview's
-// size is that screen's to set).
+// the large image of the custom logo, which it shows at the image's own size (decoded at the
+// badge's drawn size, largeLogoPixelSize()).
 class logoMC2 : public logoMC
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(LargeLogoBadge)
     QML_UNCREATABLE("Badges belong to their screen")
 public:
+    // The preview's size in stage units: the slot's proportions, a little over twice its size.
+    static constexpr qreal largeWidth = 315, largeHeight = 180;
     explicit logoMC2(AppContext& context, QObject* parent = nullptr) : logoMC(context, true, parent) {}
 };
 
@@ -112,9 +116,15 @@ private:
 QString customLogoFileName(AppContext& context);
 // The pixels of the logo slot as drawn: the slot rectangle at the display's pixel density.
 QSize logoPixelSize();
+// The pixels of the large badge as drawn, at the display's pixel density.
+QSize largeLogoPixelSize();
 // The broker's logo file decoded straight to logoPixelSize() (a camera's picture is never held
 // at full size); null when the file is missing or unreadable.
 QImage loadCustomLogo(AppContext& context);
+// A logo file decoded once, straight to the large badge's size (a camera's picture is never held
+// at full size), and the small badges' image made from that: null images when the file is missing
+// or is no image.
+CustomLogo decodeCustomLogo(const PrivateStorage& storage, const QString& fileName);
 // True while the custom logo is switched on (`customLogoSwitch` is "true").
 bool customLogoSwitchedOn(AppContext& context);
 

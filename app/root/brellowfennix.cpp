@@ -58,10 +58,11 @@ void BrellowFennix::start()
 
 void BrellowFennix::preloadCustomLogo()
 {
-    // Whatever the switch says: a logo placed later in the run is then already there.
-    const QImage logo = loadCustomLogo(m_context);
-    if (!logo.isNull())
-        m_context.customLogo().image = logo;
+    // Whatever the switch says: a logo placed later in the run is then already there. One decode
+    // serves the small badges and the e-mail and logo settings' large one.
+    CustomLogo logo = decodeCustomLogo(m_context.storage(), customLogoFileName(m_context));
+    if (!logo.image.isNull())
+        m_context.customLogo() = std::move(logo);
 }
 
 void BrellowFennix::requestSettings()

@@ -1,8 +1,14 @@
-// The private storage folder, the credential double and the mail link.
+// The private storage folder, the credential double, the mail link and the desktop's photo
+// library.
 #include "platform/credentialstore.h"
 #include "platform/maillink.h"
+#include "platform/photolibrary.h"
 #include "platform/privatestorage.h"
 
+#include <QSignalSpy>
+
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,6 +25,9 @@ private slots:
     void storageLoadsImages();
     void memoryCredentials();
     void mailLinkEncodesAddressAndSubject();
+    void fileChooserOpensOnlyWhenAttached();
+    void fileChooserAnswers_data();
+    void fileChooserAnswers();
 };
 
 void Device::storageWriteReadDelete()
@@ -102,6 +111,87 @@ void Device::mailLinkEncodesAddressAndSubject()
     const QUrl sneaky = MailLink::linkFor("a@b.invalid", "x&cc=evil@c.invalid?y=1 #z");
     QCOMPARE(sneaky.toEncoded(), QByteArray("mailto:a@b.invalid?subject=x%26cc%3Devil%40c.invalid%3Fy%3D1%20%23z"));
     QCOMPARE(QUrlQuery(sneaky).queryItemValue("subject", QUrl::FullyDecoded), QStringLiteral("x&cc=evil@c.invalid?y=1 #z"));
+}
+
+void Device::fileChooserOpensOnlyWhenAttached()
+{
+    FileChooserPhotoLibrary photos;
+    QSignalSpy opening(&photos, &FileChooserPhotoLibrary::openRequested);
+    int answers = 0;
+    // No window's chooser yet: this device cannot browse.
+    QVERIFY(!photos.browse([&](const PhotoChoice&) { ++answers; }));
+    QCOMPARE(opening.count(), 0);
+    photos.attachChooser();
+    QVERIFY(photos.browse([&](const PhotoChoice&) { ++answers; }));
+    QCOMPARE(opening.count(), 1);
+    QCOMPARE(answers, 0);
+    // The window goes with the chooser open: the choice ends as cancelled, once.
+    photos.detachChooser();
+    QCOMPARE(answers, 1);
+    photos.cancelled();
+    QCOMPARE(answers, 1);
+    QVERIFY(!photos.browse([&](const PhotoChoice&) { ++answers; }));
+    QVERIFY(photos.startFolder().isLocalFile());
+}
+
+void Device::fileChooserAnswers_data()
+{
+    QTest::addColumn<QString>("choice");  // a file name in the folder, "cancel" or a URL
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("picture") << "logo.png" << int(PhotoChoice::Outcome::Picked);
+    QTest::newRow("any file: its bytes as they are") << "notes.txt" << int(PhotoChoice::Outcome::Picked);
+    QTest::newRow("missing file") << "gone.png" << int(PhotoChoice::Outcome::Unreadable);
+    QTest::newRow("not a local file") << "https://shop.invalid/logo.png" << int(PhotoChoice::Outcome::Unreadable);
+    QTest::newRow("too large to read") << "huge.png" << int(PhotoChoice::Outcome::Unreadable);
+    QTest::newRow("cancelled") << "cancel" << int(PhotoChoice::Outcome::Cancelled);
+}
+
+void Device::fileChooserAnswers()
+{
+    QFETCH(QString, choice);
+    QFETCH(int, outcome);
+    QTemporaryDir dir;
+    QImage img(4, 3, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    auto writeFile = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    writeFile("logo.png", png);
+    writeFile("notes.txt", "name,price\n");
+    {
+        QFile f(dir.filePath("huge.png"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(FileChooserPhotoLibrary::maxBytes + 1));  // sparse: no time, no disk
+    }
+
+    FileChooserPhotoLibrary photos;
+    photos.attachChooser();
+    std::optional<PhotoChoice> got;
+    QVERIFY(photos.browse([&](const PhotoChoice& c) { got = c; }));
+    if (choice == "cancel")
+        photos.cancelled();
+    else if (choice.contains("://"))
+        photos.chosen(QUrl(choice));
+    else
+        photos.chosen(QUrl::fromLocalFile(dir.filePath(choice)));
+    QVERIFY(got);
+    QCOMPARE(int(got->outcome), outcome);
+    if (choice == "logo.png")
+        QCOMPARE(got->bytes, png);
+    if (choice == "notes.txt")
+        QCOMPARE(got->bytes, QByteArray("name,price\n"));
+    if (outcome != int(PhotoChoice::Outcome::Picked))
+        QVERIFY(got->bytes.isEmpty());
+    // Answered once: a late second answer reaches nothing.
+    got.reset();
+    photos.cancelled();
+    QVERIFY(!got);
 }
 
 QTEST_MAIN(Device)

@@ -29,7 +29,7 @@ void LiveApp::reopen()
     // Screens removed during the run go while the context they use is still there.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_context.reset();
-    m_context = std::make_unique<AppContext>(Devices{clock, storage, transport, credentials, mail, exit},
+    m_context = std::make_unique<AppContext>(Devices{clock, storage, transport, credentials, mail, exit, photos},
                                              m_configuration);
 }
 

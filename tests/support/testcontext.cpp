@@ -49,7 +49,7 @@ void TestContext::reopen()
 {
     dropRemovedScreens();
     m_context.reset();
-    m_context = std::make_unique<AppContext>(Devices{clock, storage, transport, credentials, mail, exit},
+    m_context = std::make_unique<AppContext>(Devices{clock, storage, transport, credentials, mail, exit, photos},
                                              m_configuration);
 }
 

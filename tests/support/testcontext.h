@@ -2,6 +2,7 @@
 #include "platform/credentialstore.h"
 #include "platform/exitrequest.h"
 #include "platform/maillink.h"
+#include "platform/photolibrary.h"
 #include "platform/manualclock.h"
 #include "platform/privatestorage.h"
 #include "service/recordingtransport.h"
@@ -35,6 +36,7 @@ public:
     MemoryCredentialStore credentials;
     RecordingMailLink mail;
     RecordingExit exit;
+    RecordingPhotoLibrary photos;
     QTemporaryDir folder;
     PrivateStorage storage;
 

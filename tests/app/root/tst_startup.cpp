@@ -281,6 +281,9 @@ void Startup::logoRecheckSignalsOnlyRealChanges()
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "JPEG");
     t.storage.write("LOGO-" + id + ".jpg", jpeg);
+    // An installation past the e-mail and logo settings' first build, which would switch the
+    // logo off.
+    email.set("yourCompany", QString("Acme Print"));
     email.set("customLogoSwitch", QString(switchedOnAtStart ? "true" : "false"));
 
     BrellowFennix root(t.context());

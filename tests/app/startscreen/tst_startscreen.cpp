@@ -121,7 +121,7 @@ void StartScreenTest::installLogIsMarkedBeforeItGoesOut()
 {
     TestContext t;
     MarkWatchingTransport transport;
-    AppContext context(Devices{t.clock, t.storage, transport, t.credentials, t.mail, t.exit},
+    AppContext context(Devices{t.clock, t.storage, transport, t.credentials, t.mail, t.exit, t.photos},
                        test::testConfiguration());
     transport.context = &context;
     StartScreen start(context);

@@ -2,16 +2,21 @@
 #include "app/qmlplugins.h"
 #include "app/root/brellowfennix.h"
 #include "app/root/loadinganimation.h"
+#include "branding/emallogosettings.h"
+#include "branding/howtogetlogo.h"
+#include "platform/photolibrary.h"
 #include "support/testcontext.h"
 #include "support/viewstage.h"
 #include "ui/logobadge.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace brellow;
@@ -59,6 +64,7 @@ private slots:
     void windowShowsLoadingThenStartScreen();
     void idleStartScreenDrawsNoFrame_data();
     void idleStartScreenDrawsNoFrame();
+    void photoLibraryIsTheWindowsFileChooser();
 };
 
 void AppViews::windowShowsLoadingThenStartScreen()
@@ -144,6 +150,8 @@ void AppViews::idleStartScreenDrawsNoFrame()
     buffer.open(QIODevice::WriteOnly);
     logo.save(&buffer, "JPEG");
     QVERIFY(t.storage.write("LOGO-" + id + ".jpg", jpeg));
+    // Past the e-mail and logo settings' first build too, which would switch the logo off.
+    t->stores().open("EmailSettings").set("yourCompany", QStringLiteral("Acme Print"));
     if (customLogo)
         t->stores().open("EmailSettings").set("customLogoSwitch", QStringLiteral("true"));
 
@@ -191,6 +199,81 @@ void AppViews::idleStartScreenDrawsNoFrame()
     const QColor corner = shot.pixelColor(18 + 100, 3 + 42);
     const bool logoShown = qAbs(corner.red() - 128) < 16 && corner.green() < 16 && qAbs(corner.blue() - 128) < 16;
     QVERIFY2(logoShown == !customLogo, qPrintable(corner.name()));
+}
+
+// The desktop's photo library: the window's file dialog attaches, opens when the e-mail and logo
+// settings browse, filtered to JPEG and PNG in the Pictures folder, and hands back the choice:
+// nothing for a cancel, the file's bytes for the broker's logo.
+void AppViews::photoLibraryIsTheWindowsFileChooser()
+{
+    test::TestContext t;
+    FileChooserPhotoLibrary photos;
+    AppContext context(Devices{t.clock, t.storage, t.transport, t.credentials, t.mail, t.exit, photos},
+                       test::testConfiguration());
+    BrellowFennix root(context);
+    root.start();
+    QTemporaryDir pictures;
+    QImage picture(140, 80, QImage::Format_RGB32);
+    picture.fill(QColor(40, 160, 220));
+    const QString pictureFile = pictures.filePath("logo.png");
+    QVERIFY(picture.save(pictureFile, "PNG"));
+    {
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        engine.setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(&root)},
+                                     {QStringLiteral("photos"), QVariant::fromValue(&photos)}});
+        engine.load(QUrl(QStringLiteral("qrc:/Brellow/App/Main.qml")));
+        QCOMPARE(engine.rootObjects().size(), 1);
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCoreApplication::processEvents();
+        QVERIFY(photos.chooserAttached());
+        QObject* dialog = window->findChild<QObject*>(QStringLiteral("photoChooser"));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->property("currentFolder").toUrl(), photos.startFolder());
+        const QStringList filters = dialog->property("nameFilters").toStringList();
+        QCOMPARE(filters.size(), 1);
+        QVERIFY(filters[0].contains("*.jpg") && filters[0].contains("*.png"));
+
+        // Opened from the e-mail and logo settings: cancelled, nothing changes.
+        auto* settings = context.screens().open<emalLogoSettings>(context);
+        QCoreApplication::processEvents();
+        QVERIFY(settings->tap("uploadLogo"));
+        QVERIFY(settings->instructions()->tap("NextBtn"));
+        QCoreApplication::processEvents();
+        QVERIFY(dialog->property("visible").toBool());
+        shoot(window, "photo-chooser");
+        QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
+        QCoreApplication::processEvents();
+        Store email = context.stores().open("EmailSettings");
+        QVERIFY(!email.contains("currentLogoID"));
+
+        // Again, and the broker picks a PNG: kept byte for byte, uploaded, shown.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(settings->tap("uploadLogo"));
+        QVERIFY(settings->instructions()->tap("NextBtn"));
+        QCoreApplication::processEvents();
+        QVERIFY(dialog->property("visible").toBool());
+        // The choice as the dialog reports it (its file list is Qt's own, filled on a thread).
+        QVERIFY(dialog->setProperty("selectedFile", QUrl::fromLocalFile(pictureFile)));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "accepted"));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
+        QCoreApplication::processEvents();
+        QCOMPARE(email.get("customLogoSwitch"), StoredValue(QStringLiteral("true")));
+        QFile file(pictureFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(t.storage.read(customLogoFileName(context)).value_or(QByteArray()), file.readAll());
+        QCOMPARE(t.transport.request(t.transport.count() - 1).file->fileName, customLogoFileName(context));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        const QImage shot = shoot(window, "photo-chooser-logo-placed");
+        const QColor corner = shot.pixelColor(18 + 70, 3 + 42);
+        QVERIFY2(qAbs(corner.red() - 40) < 16 && qAbs(corner.green() - 160) < 16 && qAbs(corner.blue() - 220) < 16,
+                 qPrintable(corner.name()));
+    }
+    // The window gone, nothing can be browsed.
+    QVERIFY(!photos.chooserAttached());
 }
 
 QTEST_MAIN(AppViews)
