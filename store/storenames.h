@@ -53,10 +53,6 @@ inline const QString currentLogoIdKey = QStringLiteral("currentLogoID");
 // the folder of its logos on the service.
 inline const QString userIdKey = QStringLiteral("UserID");
 inline const QString adminModeKey = QStringLiteral("admin");  // "true" in administrator mode
-// The installation's identifier: the folder on the service its custom logos are uploaded into.
-inline const QString userIdKey = QStringLiteral("UserID");
-// The broker's default message of a quote e-mail.
-inline const QString yourMessageKey = QStringLiteral("yourMessage");
 // The broker's account as the device knows it (the sign-in, the registration, the account
 // details, the quote e-mails). Its password is never among them: it lives only in the credential
 // storage, under accountPasswordKey (account/accountrecord.h).
