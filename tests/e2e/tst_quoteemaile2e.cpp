@@ -1,0 +1,341 @@
+// A quote e-mailed from the app's flat-sheet quote screen, on the real network stack against the
+// stand-in service: the business cards of the worked example go out as two messages (the
+// customer's copy and the broker's copy with cost and profit), into the outbox or through an SMTP
+// relay this test starts; the images they reference are served; a typed From that is not the
+// broker's only becomes the Reply-To.
+#include "account/accountrecord.h"
+#include "branding/emallogosettings.h"
+#include "branding/howtogetlogo.h"
+#include "quoting/flat/emailpopup.h"
+#include "quoting/flat/flatsheetspecs2.h"
+#include "service/messagepanel.h"
+#include "service/serviceclient.h"
+#include "service/replycleaning.h"
+#include "store/storenames.h"
+#include "support/awaitreply.h"
+#include "support/liveapp.h"
+#include "support/mailfile.h"
+#include "support/quotesupport.h"
+#include "support/serverprocess.h"
+#include "ui/appcontext.h"
+
+#include <QBuffer>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace brellow;
+using brellow::test::await;
+using brellow::test::LiveApp;
+using brellow::test::MailFile;
+using brellow::test::readMailFile;
+using brellow::test::ServerProcess;
+using brellow::test::waitFor;
+
+namespace {
+
+const QString broker = QStringLiteral("ann@broker.example");
+const QString password = QStringLiteral("p+a&s=s%25 wö");
+const QString customer = QStringLiteral("bob@customer.example");
+
+QStringList mailFiles(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The messages of the folder, customer's copy first (the broker's comes from the support address).
+QList<MailFile> messagesIn(const QString& folder)
+{
+    QList<MailFile> mails;
+    for (const QString& name : mailFiles(folder))
+        mails.append(readMailFile(readFile(QDir(folder).filePath(name))));
+    std::sort(mails.begin(), mails.end(), [](const MailFile& a, const MailFile& b) {
+        return a.header("from") != "support@shop.invalid" && b.header("from") == "support@shop.invalid";
+    });
+    return mails;
+}
+
+// The bytes at the address, fetched as a mail client fetches an image.
+QByteArray fetch(const QUrl& url, int* status)
+{
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(QNetworkRequest(url));
+    waitFor([reply] { return reply->isFinished(); });
+    *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply->readAll();
+    delete reply;
+    return body;
+}
+
+QStringList imageAddresses(const QString& html)
+{
+    QStringList found;
+    static const QRegularExpression src(QStringLiteral("<img src=\"([^\"]+)\""));
+    for (auto it = src.globalMatch(html); it.hasNext();)
+        found.append(it.next().captured(1));
+    return found;
+}
+
+// The source of the local SMTP sink: messages land in its folder as 1.eml, 2.eml ...
+class SmtpSink
+{
+public:
+    bool start()
+    {
+        m_process.setProgram(QStringLiteral("python3"));
+        m_process.setArguments({QFINDTESTDATA("smtpsink.py"), m_dir.path()});
+        m_process.start();
+        const QDeadlineTimer deadline(20000);
+        if (!m_process.waitForStarted(int(deadline.remainingTime())))
+            return false;
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(int(deadline.remainingTime())))
+                return false;
+        const QList<QByteArray> words = m_process.readLine().trimmed().split(' ');
+        m_port = words.size() == 2 && words[0] == "listening" ? words[1].toInt() : 0;
+        return m_port > 0;
+    }
+    ~SmtpSink()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    QString url() const { return QStringLiteral("smtp://127.0.0.1:%1").arg(m_port); }
+    QString folder() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_port = 0;
+};
+
+// A signed-in broker's installation against the server, with the company block stored and the
+// business cards entered and priced on the quote screen.
+struct Broker
+{
+    explicit Broker(ServerProcess& server)
+        : app(server.baseUrl(), QStringLiteral("admin"), QStringLiteral("unused"))
+    {
+        AppContext& context = app.context();
+        test::primeSettings(context);
+        test::saveMarkUp(context, 40);
+        test::enterBusinessCards(context);
+        const FormFields registration{{"Name", "Ann Example"}, {"Password", password}, {"Company", "Print & Co"},
+                                      {"Address", "1 Main St"},   {"City", "Springfield"},  {"State", "IL"},
+                                      {"Zip", "62701"},           {"Phone", "555-0100"},    {"Email", broker},
+                                      {"Country", "USA"}};
+        const auto out = await(context.service().formRequest(QStringLiteral("writeCompany.php"), registration));
+        registered = out.completed && isSuccessReply(standardChain(replyText(out.body)));
+        AccountDetails account;
+        account.email = broker;
+        account.password = password;
+        account.name = QStringLiteral("Ann Example");
+        account.company = QStringLiteral("Print & Co");
+        account.address = QStringLiteral("1 Main St");
+        account.city = QStringLiteral("Springfield");
+        account.state = QStringLiteral("IL");
+        account.zip = QStringLiteral("62701");
+        account.phone = QStringLiteral("555-0100");
+        account.country = QStringLiteral("USA");
+        keepAccount(context.stores(), app.credentials, account);
+        Store email = context.stores().open(emailSettingsStore);
+        email.set(yourMessageKey, QStringLiteral("Dear Bob,\nyour quote <as asked> & more."));
+        email.commit();
+
+        screen = context.screens().open<FlatSheetSpecs2>(context);
+        screen->typeText("FSQuantity", "1000");
+        screen->tap("glossCoatingBtn");
+        screen->tap("FSCalculate");
+    }
+
+    // E-mail, the customer's address typed (and the From, when given), Send.
+    bool send(const QString& from = QString())
+    {
+        if (!screen->tap("FSEmail"))
+            return false;
+        emailPopUp* popup = screen->emailPopup();
+        if (!popup)
+            return false;
+        popup->tap("toAddress");
+        popup->typeText("toAddress", customer);
+        if (!from.isEmpty()) {
+            popup->tap("fromAddress");
+            popup->typeText("fromAddress", from);
+        }
+        return popup->tap("sendBtn");
+    }
+
+    bool panelShown(const QString& name)
+    {
+        for (QObject* o : app.context().screens().overlays())
+            if (auto* p = qobject_cast<MessagePanel*>(o); p && p->name() == name)
+                return true;
+        return false;
+    }
+
+    LiveApp app;
+    bool registered = false;
+    FlatSheetSpecs2* screen = nullptr;
+};
+
+QString outbox(const ServerProcess& server)
+{
+    return QDir(server.dataDir()).filePath(QStringLiteral("outbox"));
+}
+
+}  // namespace
+
+class QuoteEmailE2E : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aQuoteLandsAsTwoMessagesInTheOutbox();
+    void theEmailsShowTheBrokersOwnLogo();
+    void throughAnSmtpRelay();
+    void aTypedFromIsOnlyTheReplyTo();
+};
+
+void QuoteEmailE2E::aQuoteLandsAsTwoMessagesInTheOutbox()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    Broker ann(server);
+    QVERIFY(ann.registered);
+    QCOMPARE(ann.screen->at("FinalQuote").text(), QString("$217"));
+    QVERIFY(ann.send());
+    QVERIFY(waitFor([&] { return mailFiles(outbox(server)).size() >= 2 || ann.panelShown("errorMC2"); }));
+    QVERIFY(!ann.panelShown("errorMC2"));
+    QCOMPARE(mailFiles(outbox(server)).size(), qsizetype(2));
+
+    const QList<MailFile> mails = messagesIn(outbox(server));
+    const MailFile& toCustomer = mails[0];
+    const MailFile& toBroker = mails[1];
+    QVERIFY2(toCustomer.error.isEmpty(), qPrintable(toCustomer.error));
+    QVERIFY2(toBroker.error.isEmpty(), qPrintable(toBroker.error));
+    QCOMPARE(toCustomer.header("from"), broker.toUtf8());
+    QCOMPARE(toCustomer.header("to"), customer.toUtf8());
+    QCOMPARE(toCustomer.header("cc"), broker.toUtf8());
+    QCOMPARE(toBroker.header("from"), QByteArray("support@shop.invalid"));
+    QCOMPARE(toBroker.header("to"), broker.toUtf8());
+
+    const QString customerHtml = toCustomer.parts.value("text/html");
+    const QString brokerHtml = toBroker.parts.value("text/html");
+    for (const QString& html : {customerHtml, brokerHtml}) {
+        QVERIFY(html.contains(QStringLiteral("Quote #1000")));
+        QVERIFY(html.contains(QStringLiteral(" Finished Size: 3.5 x 2")));
+        QVERIFY(html.contains(QStringLiteral(" Paper Stock: 50lb. Offset 12x18")));
+        QVERIFY(html.contains(QStringLiteral(" Coating: Gloss Coating")));
+        QVERIFY(html.contains(QStringLiteral("Dear Bob,<br>your quote &lt;as asked&gt; &amp; more.")));
+        QVERIFY(html.contains(QStringLiteral("<b>Print &amp; Co</b>")));
+    }
+    QVERIFY(customerHtml.contains(QStringLiteral("Price: $217")));
+    QVERIFY(!customerHtml.contains(QStringLiteral("Your Cost")));
+    QVERIFY(!customerHtml.contains(QStringLiteral("Profit")));
+    QVERIFY(brokerHtml.contains(QStringLiteral("Quoted Price: $217")));
+    QVERIFY(brokerHtml.contains(QStringLiteral("Your Cost: $155")));
+    QVERIFY(brokerHtml.contains(QStringLiteral("Profit: $62")));
+    QVERIFY(toCustomer.parts.value("text/plain").contains(QStringLiteral("Price: $217")));
+
+    // Every image the e-mail shows is served where it points: the brand logo and the divider.
+    const QStringList images = imageAddresses(customerHtml);
+    QVERIFY(images.contains(server.baseUrl().resolved(QUrl("logo/brellow.png")).toString()));
+    QVERIFY(images.contains(server.baseUrl().resolved(QUrl("images/divider.gif")).toString()));
+    for (const QString& address : images) {
+        int status = 0;
+        const QByteArray bytes = fetch(QUrl(address), &status);
+        QCOMPARE(status, 200);
+        QVERIFY2(!QImage::fromData(bytes).isNull(), qPrintable(address));
+    }
+    QVERIFY(!server.log().contains(password.toUtf8()));
+}
+
+void QuoteEmailE2E::theEmailsShowTheBrokersOwnLogo()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    Broker ann(server);
+    QVERIFY(ann.registered);
+    // The broker's logo, picked on the e-mail and logo settings and uploaded from there.
+    AppContext& context = ann.app.context();
+    QImage logo(120, 70, QImage::Format_RGB32);
+    logo.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(logo.save(&buffer, "JPG"));
+    auto* settings = context.screens().open<emalLogoSettings>(context);
+    ann.app.photos.answerAtOnce = PhotoChoice{PhotoChoice::Outcome::Picked, jpeg};
+    QVERIFY(settings->tap("uploadLogo"));
+    QVERIFY(settings->instructions()->tap("NextBtn"));
+    QVERIFY(waitFor([&] { return server.log().count("POST /upload.php") > 0; }));
+    settings->tap("generalBack");
+    context.screens().remove(settings);
+    const Store email = context.stores().open(emailSettingsStore);
+    QCOMPARE(toText(email.get(customLogoSwitchKey)), QString("true"));
+    const QString userId = toText(email.get(userIdKey));
+    const QString logoId = toText(email.get(currentLogoIdKey));
+
+    QVERIFY(ann.send());
+    QVERIFY(waitFor([&] { return mailFiles(outbox(server)).size() >= 2 || ann.panelShown("errorMC2"); }));
+    const QString expected = server.baseUrl().toString() + userId + QStringLiteral("/LOGO-") + logoId + QStringLiteral(".jpg");
+    for (const MailFile& mail : messagesIn(outbox(server))) {
+        QVERIFY(imageAddresses(mail.parts.value("text/html")).contains(expected));
+        QVERIFY(!mail.parts.value("text/html").contains(QStringLiteral("logo/brellow.png")));
+    }
+    int status = 0;
+    QCOMPARE(fetch(QUrl(expected), &status), jpeg);
+    QCOMPARE(status, 200);
+}
+
+void QuoteEmailE2E::throughAnSmtpRelay()
+{
+    SmtpSink sink;
+    QVERIFY(sink.start());
+    ServerProcess server;
+    server.setOption(QStringLiteral("smtp"), sink.url());
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    Broker ann(server);
+    QVERIFY(ann.registered);
+    QVERIFY(ann.send());
+    QVERIFY(waitFor([&] { return mailFiles(sink.folder()).size() >= 2 || ann.panelShown("errorMC2"); }));
+    QCOMPARE(mailFiles(sink.folder()).size(), qsizetype(2));
+    const QList<MailFile> mails = messagesIn(sink.folder());
+    QCOMPARE(mails[0].header("to"), customer.toUtf8());
+    QVERIFY(mails[1].parts.value("text/html").contains(QStringLiteral("Your Cost: $155")));
+    QVERIFY(mailFiles(outbox(server)).isEmpty());
+}
+
+void QuoteEmailE2E::aTypedFromIsOnlyTheReplyTo()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    Broker ann(server);
+    QVERIFY(ann.registered);
+    const QString typed = QStringLiteral("someone@elsewhere.example");
+    QVERIFY(ann.send(typed));
+    QVERIFY(waitFor([&] { return mailFiles(outbox(server)).size() >= 2 || ann.panelShown("errorMC2"); }));
+    QCOMPARE(mailFiles(outbox(server)).size(), qsizetype(2));
+    const QList<MailFile> mails = messagesIn(outbox(server));
+    QCOMPARE(mails[0].header("from"), broker.toUtf8());
+    QCOMPARE(mails[0].header("reply-to"), typed.toUtf8());
+    QCOMPARE(mails[0].header("cc"), broker.toUtf8());
+    QCOMPARE(mails[0].header("to"), customer.toUtf8());
+    QCOMPARE(mails[1].header("to"), broker.toUtf8());
+}
+
+QTEST_MAIN(QuoteEmailE2E)
+#include "tst_quoteemaile2e.moc"
