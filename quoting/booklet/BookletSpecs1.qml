@@ -234,21 +234,21 @@ Item {
     // The two stocks.
     Rectangle {
         x: 40; y: 350
-        width: 460; height: 250
+        width: 460; height: 270
         radius: 14
         color: Theme.paper
 
         CardTitle { x: 30; y: 20; text: "Paper Stocks" }
         Caption { x: 30; y: 56; text: "Tap to choose from the shop's stocks" }
-        PaperButton { control: page.screen.control("coverPaperBtn"); x: 30; y: 84; label: "COVER" }
-        PaperButton { control: page.screen.control("insidePaperBtn"); x: 30; y: 168; label: "INSIDE PAGES" }
+        PaperButton { control: page.screen.control("coverPaperBtn"); x: 30; y: 92; label: "COVER" }
+        PaperButton { control: page.screen.control("insidePaperBtn"); x: 30; y: 178; label: "INSIDE PAGES" }
     }
 
     // What prints on the cover and inside, and the off-line choice.
     Rectangle {
         id: printCard
         x: 524; y: 124
-        width: 460; height: 476
+        width: 460; height: 496
         radius: 14
         color: Theme.paper
 

@@ -119,8 +119,12 @@ Item {
         // Three to a row.
         readonly property real choiceWidth: (width - 2 * inset - 2 * choiceGap) / 3
 
-        SectionTitle { x: 28; y: 16; text: "Quantity" }
-        SectionNote { x: 140; y: 22; text: "Books" }
+        Row {
+            x: 28; y: 14
+            spacing: 12
+            SectionTitle { text: "Quantity" }
+            SectionNote { anchors.baseline: parent.children[0].baseline; text: "Books" }
+        }
         FieldItem {
             control: page.screen.control("BookletQuantity")
             keyboard: Qt.ImhDigitsOnly
@@ -129,8 +133,12 @@ Item {
             fontSize: Theme.titleSize
             alignment: TextInput.AlignHCenter
         }
-        SectionTitle { x: 298; y: 16; text: "Pages" }
-        SectionNote { x: 380; y: 22; text: "Cover included" }
+        Row {
+            x: 298; y: 14
+            spacing: 12
+            SectionTitle { text: "Pages" }
+            SectionNote { anchors.baseline: parent.children[0].baseline; text: "Cover included" }
+        }
         FieldItem {
             control: page.screen.control("NumberOfPages")
             keyboard: Qt.ImhDigitsOnly
