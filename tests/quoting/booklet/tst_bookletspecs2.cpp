@@ -75,6 +75,7 @@ private slots:
     void opening();
     void administratorSeesThePricePerSheet_data();
     void administratorSeesThePricePerSheet();
+    void metricCoverSheetConvertsOnce();
     void fieldsTakeDigitsOnly();
     void coatingsExcludeEachOther_data();
     void coatingsExcludeEachOther();
@@ -150,6 +151,27 @@ void BookletSpecs2Test::administratorSeesThePricePerSheet()
     QCOMPARE(s.at("FinalQuote").text(), QString("$1590"));
     QCOMPARE(s.at("pricePerSheet").text(), QString("$0.795"));
     QCOMPARE(s.at("pricePerSheet").isVisible(), visible);
+}
+
+void BookletSpecs2Test::metricCoverSheetConvertsOnce()
+{
+    Job job;
+    general(job.t).set("firstRunUnitPref", QString("metric"));
+    BookletSpecs1Values& e = job.t->bookletJob().entry;
+    e.coverPaperWidth = 304.8;
+    e.coverPaperHeigt = 457.2;
+    for (int opening = 0; opening < 2; ++opening) {
+        BookletSpecs2& s = job.open();
+        QCOMPARE(choices(job.t).coverSheet->width, 304.8 / 25.4);
+        QCOMPARE(choices(job.t).coverSheet->height, 457.2 / 25.4);
+        s.typeText("BookletQuantity", "500");
+        s.typeText("NumberOfPages", "16");
+        QVERIFY(s.tap("BookCalculate"));
+        QCOMPARE(s.at("FinalQuote").text(), QString("$1590"));
+        QVERIFY(s.tap("BookBack2"));
+    }
+    // The entry's record stays in millimetres.
+    QCOMPARE(e.coverPaperWidth, 304.8);
 }
 
 void BookletSpecs2Test::fieldsTakeDigitsOnly()

@@ -169,6 +169,18 @@ void BookletSpecs2Views::notesUnderThePrice()
     QCOMPARE(shownNote(stage, "resultNote"), QString());
     stage.shot("bookletspecs2-pages-note.png");
 
+    // The saddle-stitched details: one spread a sheet, turned, its two pages either side of the fold.
+    stage.click("DetailsBtn");
+    QTRY_VERIFY(stage.element("closeBtn"));
+    QCOMPARE(s.details()->at("numberUp").text(), QString("Number Out: 4"));
+    const QList<QObject*> repeaters = stage.element("sheetDrawings")->findChildren<QObject*>("pages");
+    QCOMPARE(repeaters.size(), 2);
+    QCOMPARE(repeaters.front()->property("count").toInt(), 2);
+    stage.shot("jobdetailsforbook-saddle.png");
+    stage.click("closeBtn");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTRY_VERIFY(!stage.element("closeBtn"));
+
     // 6 pages: the error result.
     stage.retype("NumberOfPages", "6");
     QCOMPARE(shownNote(stage, "pagesNote"), QString());
