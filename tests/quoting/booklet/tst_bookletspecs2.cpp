@@ -83,6 +83,7 @@ private slots:
     void applyBoxHoldsLamination();
     void workedExamples_data();
     void workedExamples();
+    void inlineMakingPricesAlike();
     void emailFollowsThePrice_data();
     void emailFollowsThePrice();
     void emailWithoutPasswordSignsInFirst();
@@ -301,6 +302,23 @@ void BookletSpecs2Test::workedExamples()
     QVERIFY(s->tap("BookCalculate"));
     QCOMPARE(s->at("FinalQuote").text(), finalQuote);
     QCOMPARE(choices(job.t).AOArray, operations);
+}
+
+void BookletSpecs2Test::inlineMakingPricesAlike()
+{
+    // Made in-line or off-line, the booklet costs the same and the screen says nothing of it.
+    for (const bool inlineMaking : {false, true}) {
+        Job job;
+        job.t->bookletJob().entry.inlineBookletMaking = inlineMaking;
+        BookletSpecs2& s = job.open();
+        s.typeText("BookletQuantity", "500");
+        s.typeText("NumberOfPages", "16");
+        QVERIFY(s.tap("BookCalculate"));
+        QCOMPARE(s.at("FinalQuote").text(), QString("$1590"));
+        QCOMPARE(s.resultNote(), QString());
+        QCOMPARE(s.pagesNote(), QString());
+        QVERIFY(s.at("BookEmail").takesTouches());
+    }
 }
 
 void BookletSpecs2Test::emailFollowsThePrice_data()
