@@ -4,6 +4,7 @@
 #include "app/settingsmenu/settings.h"
 #include "app/startscreen/setunitprefs.h"
 #include "app/startscreen/ssintro.h"
+#include "quoting/booklet/bookletspecs1.h"
 #include "quoting/flat/flatsheetspecs1.h"
 #include "service/replycleaning.h"
 #include "service/serviceclient.h"
@@ -101,9 +102,7 @@ void StartScreen::endWalkThrough()
 void StartScreen::wireButtons()
 {
     on(QStringLiteral("FlatSheetBtn"), Event::Press, [this] { openFlatSheet(); });
-    on(QStringLiteral("BookletBtn"), Event::Press, [] {
-        // The booklet job entry opens here, on top of this screen, once it is built.
-    });
+    on(QStringLiteral("BookletBtn"), Event::Press, [this] { openBooklet(); });
     // Not signed in (no password held): the sign-in dialog. A signed-in broker gets the quote
     // history here once it is built; until then the button opens nothing for them.
     on(QStringLiteral("quotesBtn"), Event::Release, [this] { openAccountEntry(*this); });
@@ -113,6 +112,12 @@ void StartScreen::wireButtons()
 void StartScreen::openFlatSheet()
 {
     auto* entry = context().screens().open<FlatSheetSpecs1>(context());
+    connect(entry, &Screen::closeRequested, this, [this, entry] { context().screens().remove(entry); });
+}
+
+void StartScreen::openBooklet()
+{
+    auto* entry = context().screens().open<BookletSpecs1>(context());
     connect(entry, &Screen::closeRequested, this, [this, entry] { context().screens().remove(entry); });
 }
 
