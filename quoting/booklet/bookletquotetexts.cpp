@@ -73,4 +73,22 @@ BookletQuoteTexts bookletQuoteTexts(const BookletSpecs1Values& e, const BookletS
     return t;
 }
 
+QuoteProject bookletQuoteProject(const BookletQuoteTexts& texts, const BookletSpecs2Values& choices)
+{
+    const BookletQuote q = choices.quote.value_or(BookletQuote{});
+    QuoteProject p;
+    // The record's prices come from the calculation itself: the send adds them.
+    for (const QuoteLine& field : texts.recordFields)
+        if (field.first != QLatin1String("QuotedPrice") && field.first != QLatin1String("PriceToBill"))
+            p.recordFields.append(field);
+    for (const QuoteLine& line : texts.projectLines)
+        p.specificationLines.append(line.first + line.second);
+    p.specificationLines.append(QStringLiteral("Coating: ") + texts.coating);
+    p.additionalOperations = texts.additionalOperations;
+    p.finalQuote = q.finalQuote;
+    p.profit = q.profit;
+    p.FinalQuote = texts.customerPrice;
+    return p;
+}
+
 }  // namespace brellow

@@ -1,4 +1,6 @@
 #pragma once
+#include "quoting/flat/quotedocument.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -38,6 +40,10 @@ struct BookletQuoteTexts
 // count of the last calculation); finalQuoteText: what FinalQuote shows.
 BookletQuoteTexts bookletQuoteTexts(const BookletSpecs1Values& entry, const BookletSpecs2Values& choices,
                                     const QString& pagesFieldText, const QString& finalQuoteText);
+
+// The booklet as the quote e-mail's send takes it: the texts' specification lines (the coating's
+// last) and project record fields, with the prices of the last calculation.
+QuoteProject bookletQuoteProject(const BookletQuoteTexts& texts, const BookletSpecs2Values& choices);
 
 // A stock's name as the e-mail writes it.
 QString emailStockName(QString name);

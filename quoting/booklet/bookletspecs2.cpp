@@ -6,6 +6,7 @@
 #include "quoting/booklet/bookletjobvalues.h"
 #include "quoting/booklet/bookletquotetexts.h"
 #include "quoting/booklet/jobdetailsforbook.h"
+#include "quoting/flat/quotesend.h"
 #include "quoting/printchoices.h"
 #include "store/storenames.h"
 #include "ui/appcontext.h"
@@ -310,7 +311,22 @@ void BookletSpecs2::email()
 
 void BookletSpecs2::openEmail()
 {
-    // The quote e-mail's pop-up opens here, with bookletQuoteTexts() of this moment.
+    clearFocus();
+    if (m_email)
+        return;
+    m_email = openPopup<emailPopUp>(context());
+    connect(m_email, &emailPopUp::sendRequested, this, [this](const QuoteAddresses& typed) {
+        // The booklet as it stands at Send: the record and both copies describe the same one.
+        const BookletJobValues& job = context().bookletJob();
+        const BookletQuoteTexts texts =
+            bookletQuoteTexts(job.entry, job.choices, at(pagesField).text(), at(finalQuoteText).text());
+        sendQuote(context(), bookletQuoteProject(texts, job.choices), typed, this);
+    });
+    connect(m_email, &Screen::closeRequested, this, [this] {
+        if (m_email)
+            removePopup(m_email);
+        m_email = nullptr;
+    });
 }
 
 void BookletSpecs2::back()

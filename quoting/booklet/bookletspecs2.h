@@ -1,6 +1,7 @@
 #pragma once
 #include "quoting/booklet/bookletpricing.h"
 #include "quoting/booklet/jobdetailsforbook.h"
+#include "quoting/flat/emailpopup.h"
 #include "ui/logobadge.h"
 #include "ui/screen.h"
 
@@ -54,6 +55,8 @@ public:
 
     // The job details while they are open.
     jobDetailsForBook* details() const { return m_details; }
+    // The quote e-mail's pop-up while it is open, else null.
+    emailPopUp* emailPopup() const { return m_email; }
 
     void leave() override;
 
@@ -83,6 +86,7 @@ private:
 
     CustomLogoSlot* m_logoSlot;
     QPointer<jobDetailsForBook> m_details;
+    QPointer<emailPopUp> m_email;
     bool m_resultIsError = false;
     QString m_resultNote;
     QString m_pagesNote;

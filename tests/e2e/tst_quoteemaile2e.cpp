@@ -316,7 +316,8 @@ void QuoteEmailE2E::throughAnSmtpRelay()
     const QList<MailFile> mails = messagesIn(sink.folder());
     QCOMPARE(mails[0].header("to"), customer.toUtf8());
     QVERIFY(mails[1].parts.value("text/html").contains(QStringLiteral("Your Cost: $155")));
-    QVERIFY(mailFiles(outbox(server)).isEmpty());
+    // A delivered message leaves the outbox once the relay has taken it (the sink keeps it first).
+    QVERIFY(waitFor([&] { return mailFiles(outbox(server)).isEmpty(); }));
 }
 
 void QuoteEmailE2E::aTypedFromIsOnlyTheReplyTo()

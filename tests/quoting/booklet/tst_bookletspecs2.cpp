@@ -5,7 +5,10 @@
 #include "account/regwindow.h"
 #include "quoting/booklet/bookletspecs2.h"
 #include "quoting/booklet/jobdetailsforbook.h"
+#include "quoting/flat/emailpopup.h"
+#include "store/storenames.h"
 #include "support/bookletsupport.h"
+#include "support/formfields.h"
 #include "support/dropdeleted.h"
 
 #include <QSignalSpy>
@@ -87,6 +90,7 @@ private slots:
     void emailFollowsThePrice_data();
     void emailFollowsThePrice();
     void emailWithoutPasswordSignsInFirst();
+    void emailSendsTheBookletsRecordAndLines();
     void changeClearsTheResult_data();
     void changeClearsTheResult();
     void missingCountsPriceNothing_data();
@@ -371,7 +375,60 @@ void BookletSpecs2Test::emailWithoutPasswordSignsInFirst()
     s.removePopup(s.popups().front());
     job.t.credentials.write("yourPass", "secret");
     QVERIFY(s.tap("BookEmail"));
-    QVERIFY(s.popups().empty());
+    QCOMPARE(s.popups().size(), size_t(1));
+    QVERIFY(s.emailPopup());
+}
+
+void BookletSpecs2Test::emailSendsTheBookletsRecordAndLines()
+{
+    Job job;
+    test::enterBooklet(job.t, 5.5, 8.5);
+    job.t->bookletJob().entry.coverPaperName = QStringLiteral("100# Gloss Cover 12x18");
+    Store email = job.t->stores().open(emailSettingsStore);
+    email.set(yourEmailKey, QStringLiteral("ann@broker.example"));
+    email.set(yourMessageKey, QStringLiteral("Your booklet"));
+    email.commit();
+    job.t.credentials.write("yourPass", "secret");
+    BookletSpecs2& s = job.open();
+    s.typeText("BookletQuantity", "1000");
+    s.typeText("NumberOfPages", "16");
+    QVERIFY(s.tap("BookCalculate"));
+    const BookletQuote quote = *choices(job.t).quote;
+    const QString shown = s.at("FinalQuote").text();
+    QVERIFY(s.tap("BookEmail"));
+    emailPopUp* popup = s.emailPopup();
+    QVERIFY(popup);
+    popup->tap("toAddress");
+    popup->typeText("toAddress", "bob@customer.example");
+    job.t.transport.clear();
+    QVERIFY(popup->tap("sendBtn"));
+
+    QCOMPARE(job.t.transport.request(1).url.path(), QString("/writeQuote.php"));
+    const auto record = test::formMapOf(job.t.transport.request(1).body);
+    QCOMPARE(record.value("ProjectType"), QString("Booklet"));
+    QCOMPARE(record.value("PaperStock"), QString("Cover: 100# Gloss Cover 12x18, Inside: 50# Offset 12x18"));
+    QCOMPARE(record.value("Colors"), QString("Cover: Full Color, Inside: Black"));
+    QCOMPARE(record.value("FinishedSize"), QString("5.5 x 8.5"));
+    QCOMPARE(record.value("Pages"), QString("16"));
+    QCOMPARE(record.value("Quantity"), QString("1000"));
+    QCOMPARE(record.value("NumberUp"), QString::number(quote.numberOut));
+    QCOMPARE(record.value("QuotedPrice"), QString::number(quote.finalQuote));
+    QCOMPARE(record.value("PriceToBill"), QString::number(quote.finalQuote - quote.profit));
+    QCOMPARE(record.value("BrokersCustomerEmail"), QString("bob@customer.example"));
+    QCOMPARE(record.value("emailToCheck"), QString("ann@broker.example"));
+
+    job.t.transport.complete(1, "1000");
+    QCOMPARE(job.t.transport.count(), std::size_t(4));
+    const QString customer = test::formMapOf(job.t.transport.request(2).body).value("myText");
+    const QString broker = test::formMapOf(job.t.transport.request(3).body).value("myText");
+    for (const QString& html : {customer, broker}) {
+        QVERIFY(html.contains("<br> Finished Size: 5.5 x 8.5<br> Quantity: 1000<br> Number of Pages: 16<br> Cover Stock: "
+                              "100lb. Gloss Cover 12x18<br> Inside Stock: 50lb. Offset 12x18<br> Cover Color: Full "
+                              "Color<br> Inside Pages Color: Black<br> Coating: None"));
+        QVERIFY(!html.contains("Paper Stock:"));
+    }
+    QVERIFY(customer.contains("Price: " + shown));
+    QVERIFY(broker.contains(QString("Your Cost: $%1").arg(quote.finalQuote - quote.profit)));
 }
 
 void BookletSpecs2Test::changeClearsTheResult_data()
