@@ -7,17 +7,18 @@
 
 namespace brellow::test {
 
-inline void primeBookletSettings(TestContext& t)
+inline void primeBookletSettings(AppContext& context)
 {
-    primeSettings(t);
-    bookletSettings(t.context()).leave();
+    primeSettings(context);
+    bookletSettings(context).leave();
 }
+inline void primeBookletSettings(TestContext& t) { primeBookletSettings(t.context()); }
 
 // 8.5 x 11, both stocks "50# Offset 12x18" at 0.00 a sheet, full colour cover, black inside,
 // made off-line.
-inline void enterBooklet(TestContext& t, double width = 8.5, double height = 11)
+inline void enterBooklet(AppContext& context, double width = 8.5, double height = 11)
 {
-    BookletSpecs1Values& e = t->bookletJob().entry;
+    BookletSpecs1Values& e = context.bookletJob().entry;
     e.bookletW = width;
     e.bookletH = height;
     e.coverPaperName = e.insidePaperName = QStringLiteral("50# Offset 12x18");
@@ -30,5 +31,6 @@ inline void enterBooklet(TestContext& t, double width = 8.5, double height = 11)
     e.insideColorCost = 0.23;
     e.inlineBookletMaking = false;
 }
+inline void enterBooklet(TestContext& t, double width = 8.5, double height = 11) { enterBooklet(t.context(), width, height); }
 
 }  // namespace brellow::test
