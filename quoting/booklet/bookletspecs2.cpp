@@ -6,7 +6,7 @@
 #include "quoting/booklet/bookletjobvalues.h"
 #include "quoting/booklet/bookletquotetexts.h"
 #include "quoting/booklet/jobdetailsforbook.h"
-#include "quoting/flat/quotesend.h"
+#include "quoting/email/quotesend.h"
 #include "quoting/printchoices.h"
 #include "store/storenames.h"
 #include "ui/appcontext.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "quoting/booklet/bookletpricing.h"
 #include "quoting/booklet/jobdetailsforbook.h"
-#include "quoting/flat/emailpopup.h"
+#include "quoting/email/emailpopup.h"
 #include "ui/logobadge.h"
 #include "ui/screen.h"
 

@@ -7,7 +7,7 @@
 #include "branding/emallogosettings.h"
 #include "branding/howtogetlogo.h"
 #include "quoting/booklet/bookletspecs2.h"
-#include "quoting/flat/emailpopup.h"
+#include "quoting/email/emailpopup.h"
 #include "quoting/flat/flatsheetspecs2.h"
 #include "service/messagepanel.h"
 #include "service/serviceclient.h"

@@ -5,7 +5,7 @@
 #include "account/regwindow.h"
 #include "quoting/booklet/bookletspecs2.h"
 #include "quoting/booklet/jobdetailsforbook.h"
-#include "quoting/flat/emailpopup.h"
+#include "quoting/email/emailpopup.h"
 #include "store/storenames.h"
 #include "support/bookletsupport.h"
 #include "support/formfields.h"
