@@ -316,7 +316,9 @@ void QuoteEmailE2E::throughAnSmtpRelay()
     const QList<MailFile> mails = messagesIn(sink.folder());
     QCOMPARE(mails[0].header("to"), customer.toUtf8());
     QVERIFY(mails[1].parts.value("text/html").contains(QStringLiteral("Your Cost: $155")));
-    QVERIFY(mailFiles(outbox(server)).isEmpty());
+    // The sink holds a message before the service hears that the relay took it and takes it out
+    // of the outbox.
+    QVERIFY(waitFor([&] { return mailFiles(outbox(server)).isEmpty(); }));
 }
 
 void QuoteEmailE2E::aTypedFromIsOnlyTheReplyTo()
