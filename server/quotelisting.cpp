@@ -7,10 +7,11 @@ namespace brellow::server {
 
 namespace {
 
+// unit is one UTF-16 code unit (below 0x10000).
 void appendEscape(std::string& out, unsigned unit)
 {
-    char escape[7];
-    std::snprintf(escape, sizeof escape, "\\u%04x", unit);
+    char escape[16];
+    std::snprintf(escape, sizeof escape, "\\u%04x", unit & 0xFFFFu);
     out += escape;
 }
 
