@@ -19,7 +19,67 @@ bool sameMailbox(const std::string& a, const std::string& b)
     return accountKey(a) == accountKey(b);
 }
 
+// An address the mailer may put in a header; empty when it is empty and not required.
+std::optional<std::string> checkedAddress(const std::string& text, bool required)
+{
+    if (text.empty() && !required)
+        return std::string();
+    return parseMailbox(text).address;
+}
+
+// From and Reply-To of a message the broker sends to someone else: the broker's address, or the
+// shop sender with the broker as Reply-To; a typed From that is not the broker's is the Reply-To.
+void setSender(MailEnvelope& envelope, const std::string& typedFrom, const std::string& brokersAddress,
+               const MailSettings& settings)
+{
+    const bool typedOther = !typedFrom.empty() && !sameMailbox(typedFrom, brokersAddress);
+    if (settings.shopSender) {
+        envelope.from = *settings.shopSender;
+        envelope.replyTo = typedOther ? typedFrom : brokersAddress;
+    } else {
+        envelope.from = brokersAddress;
+        if (typedOther)
+            envelope.replyTo = typedFrom;
+    }
+}
+
+// The envelope of a re-send or an order to the given recipient, after the addresses are checked.
+MailEnvelope brokersMessage(const std::string& to, const std::string& typedFrom, const std::string& brokersAddress,
+                            const MailSettings& settings)
+{
+    MailEnvelope envelope;
+    envelope.to = to;
+    setSender(envelope, typedFrom, brokersAddress, settings);
+    return envelope;
+}
+
 }  // namespace
+
+MailEnvelope resendEnvelope(const MailRequest& request, const Account& account, const MailSettings& settings,
+                            const std::vector<std::string>& customerAddresses)
+{
+    const auto to = checkedAddress(request.to, true);
+    const auto from = checkedAddress(request.from, false);
+    const auto broker = checkedAddress(account.email, true);
+    if (!to || !from || !broker)
+        return refused(400, "Invalid");
+    bool known = sameMailbox(*to, *broker);
+    for (const std::string& address : customerAddresses)
+        known = known || sameMailbox(*to, address);
+    if (!known)
+        return refused(403, "Error");
+    return brokersMessage(*to, *from, *broker, settings);
+}
+
+MailEnvelope orderEnvelope(const MailRequest& request, const Account& account, const MailSettings& settings)
+{
+    const auto to = checkedAddress(request.to, true);
+    const auto from = checkedAddress(request.from, false);
+    const auto broker = checkedAddress(account.email, true);
+    if (!to || !from || !broker)
+        return refused(400, "Invalid");
+    return brokersMessage(settings.estimatingAddress, *from, *broker, settings);
+}
 
 MailEnvelope mailEnvelope(const MailRequest& request, const Account& account, const MailSettings& settings)
 {

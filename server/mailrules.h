@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brellow::server {
 
@@ -65,6 +66,23 @@ struct MailEnvelope
 //   address (or the shop sender); a typed From that is not the account's, or the account's own
 //   behind a shop sender, is the Reply-To only.
 MailEnvelope mailEnvelope(const MailRequest& request, const Account& account, const MailSettings& settings);
+
+// The subjects of a re-sent quote and of an order.
+inline constexpr const char* resendSubject = "Your print quote";
+inline constexpr const char* orderSubject = "Print order";
+
+// A stored quote sent again (emailer/newemailer2.php). myCCEmail is not read. Addresses are
+// checked as above (400 "Invalid"); myEmail must be the account's own address or, compared by
+// accountKey, one of customerAddresses (the customer addresses of the account's stored quotes, as
+// stored and as the app shows them): otherwise 403 "Error". To myEmail, no Cc; From and Reply-To
+// as for the customer's copy of a quote.
+MailEnvelope resendEnvelope(const MailRequest& request, const Account& account, const MailSettings& settings,
+                            const std::vector<std::string>& customerAddresses);
+
+// An order (emailer/orderEmailer.php): always To the estimating address, whatever myEmail names
+// (which is still checked: 400 "Invalid"). myCCEmail is not read; no Cc; From and Reply-To as for
+// the customer's copy of a quote.
+MailEnvelope orderEnvelope(const MailRequest& request, const Account& account, const MailSettings& settings);
 
 // The per-broker hourly limit on messages: a sliding hour, per account id. Kept in memory, so a
 // restart forgets it.

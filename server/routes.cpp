@@ -10,6 +10,7 @@
 #include "maildelivery.h"
 #include "mailmessage.h"
 #include "mailrules.h"
+#include "quotelisting.h"
 #include "quoterecord.h"
 #include "artwork.h"
 #include "passwordhash.h"
@@ -461,6 +462,23 @@ void writeQuote(Database& database, Limiters& limiters, const std::string& unmat
     res.set_content(std::to_string(*number), textType);
 }
 
+// The signed-in broker's quotes, oldest first (returnCustomersQuoteDatabase.php): the listing of
+// quoteListing as JSON. 401 "Error" when the credentials do not sign in: a listing is never given
+// for an address alone.
+void listQuotes(Database& database, Limiters& limiters, const std::string& unmatchable, const httplib::Request& req,
+                httplib::Response& res)
+{
+    const auto fields = formFields(req);
+    if (!fields)
+        return refuseForm(res);
+    if (refusedForFailedChecks(limiters, req, res))
+        return;
+    const auto account = authenticate(database, limiters, unmatchable, *fields, req);
+    if (!account)
+        return reply(res, 401, "Error");
+    res.set_content(quoteListing(database.quotes(account->id)), jsonType);
+}
+
 std::string newMessageId(const std::string& sender)
 {
     unsigned char random[16];
@@ -470,14 +488,30 @@ std::string newMessageId(const std::string& sender)
     return std::string(hex) + sender.substr(sender.find('@'));
 }
 
-// A quote e-mail from the signed-in broker (emailer/newemailer.php): composed by the envelope
-// rules, put in the outbox and, with a relay set, handed to it and taken out of the outbox again.
-// "Success"; 400 "Invalid", 401 "Error", 403 "Error" as for the account requests; 413 for a
-// document past maxMailTextBytes; 429 past the hourly limit; 507 when the disk is at the floor kept
-// free (--min-free-mib); 502 "Undelivered" when the relay did not take it (it stays in the outbox).
-void mailQuote(const DataFolder& folder, Database& database, Limiters& limiters, const MailSettings& settings,
-               std::uint64_t minFreeBytes, const std::string& unmatchable, const httplib::Request& req,
-               std::string_view body, httplib::Response& res)
+// The three mail requests of the signed-in broker: a quote e-mail (emailer/newemailer.php), a
+// stored quote sent again (emailer/newemailer2.php) and an order (emailer/orderEmailer.php).
+enum class MailKind { Quote, Resend, Order };
+
+// The customer addresses the account may send a stored quote to again: each as stored and as the
+// app shows it after reading the listing.
+std::vector<std::string> customerAddresses(Database& database, long long accountId)
+{
+    const auto quotes = database.quotes(accountId);
+    std::vector<std::string> addresses = shownCustomerAddresses(quoteListing(quotes));
+    for (const StoredQuote& quote : quotes)
+        addresses.push_back(quote.record.back());
+    return addresses;
+}
+
+// A mail request of the signed-in broker: composed by the envelope rules, put in the outbox and,
+// with a relay set, handed to it and taken out of the outbox again. All three count against the
+// broker's hourly limit. "Success"; 400 "Invalid", 401 "Error", 403 "Error" as for the account
+// requests; 413 for a document past maxMailTextBytes; 429 past the hourly limit; 507 when the disk
+// is at the floor kept free (--min-free-mib); 502 "Undelivered" when the relay did not take it (it
+// stays in the outbox).
+void mailFor(MailKind kind, const DataFolder& folder, Database& database, Limiters& limiters,
+             const MailSettings& settings, std::uint64_t minFreeBytes, const std::string& unmatchable,
+             const httplib::Request& req, std::string_view body, httplib::Response& res)
 {
     const auto fields = formFields(req, body);
     if (!fields)
@@ -494,7 +528,9 @@ void mailQuote(const DataFolder& folder, Database& database, Limiters& limiters,
     request.text = value("myText");
     request.to = value("myEmail");
     request.from = value("myFromEmail");
-    request.cc = value("myCCEmail");
+    // A re-send and an order have no copy to anyone.
+    if (kind == MailKind::Quote)
+        request.cc = value("myCCEmail");
     if (!valid)
         return reply(res, 400, "Invalid");
     if (request.text.size() > maxMailTextBytes)
@@ -502,7 +538,19 @@ void mailQuote(const DataFolder& folder, Database& database, Limiters& limiters,
     const auto account = authenticate(database, limiters, unmatchable, *fields, req);
     if (!account)
         return reply(res, 401, "Error");
-    const MailEnvelope envelope = mailEnvelope(request, *account, settings);
+    MailEnvelope envelope;
+    const char* subject = quoteSubject;
+    switch (kind) {
+    case MailKind::Quote: envelope = mailEnvelope(request, *account, settings); break;
+    case MailKind::Resend:
+        envelope = resendEnvelope(request, *account, settings, customerAddresses(database, account->id));
+        subject = resendSubject;
+        break;
+    case MailKind::Order:
+        envelope = orderEnvelope(request, *account, settings);
+        subject = orderSubject;
+        break;
+    }
     if (!envelope.allowed())
         return reply(res, envelope.status, envelope.refusal.c_str());
     if (const auto wait = limiters.messages.take(account->id, Clock::now()))
@@ -519,7 +567,7 @@ void mailQuote(const DataFolder& folder, Database& database, Limiters& limiters,
     message.to = envelope.to;
     message.cc = envelope.cc;
     message.replyTo = envelope.replyTo;
-    message.subject = quoteSubject;
+    message.subject = subject;
     message.html = request.text;
     message.date = std::chrono::system_clock::now();
     message.messageId = newMessageId(envelope.from);
@@ -660,16 +708,26 @@ void setUpService(httplib::Server& server, const DataFolder& folder, Database& d
         noteReplyBody(res);
     });
     const auto mailSettings = std::make_shared<const MailSettings>(mail);
-    server.Post(R"(/emailer/newemailer\.php)",
-                [&folder, &database, limiters, unmatchable, mailSettings, minFree = limits.logos.minFreeBytes](
-                    const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
-                    const auto body = readBody(reader, 3 * maxMailTextBytes + 16 * 1024);
-                    if (!body)
-                        reply(res, 413, "Too large");
-                    else
-                        mailQuote(folder, database, *limiters, *mailSettings, minFree, *unmatchable, req, *body, res);
-                    noteReplyBody(res);
-                });
+    const auto mailRoute = [&server, &folder, &database, limiters, unmatchable, mailSettings,
+                            minFree = limits.logos.minFreeBytes](const char* pattern, MailKind kind) {
+        server.Post(pattern, [&folder, &database, limiters, unmatchable, mailSettings, minFree,
+                              kind](const httplib::Request& req, httplib::Response& res,
+                                    const httplib::ContentReader& reader) {
+            const auto body = readBody(reader, 3 * maxMailTextBytes + 16 * 1024);
+            if (!body)
+                reply(res, 413, "Too large");
+            else
+                mailFor(kind, folder, database, *limiters, *mailSettings, minFree, *unmatchable, req, *body, res);
+            noteReplyBody(res);
+        });
+    };
+    mailRoute(R"(/emailer/newemailer\.php)", MailKind::Quote);
+    mailRoute(R"(/emailer/newemailer2\.php)", MailKind::Resend);
+    mailRoute(R"(/emailer/orderEmailer\.php)", MailKind::Order);
+    server.Post(R"(/returnCustomersQuoteDatabase\.php)",
+                noted([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
+                    listQuotes(database, *limiters, *unmatchable, req, res);
+                }));
     // The artwork the quote e-mails show.
     server.Get(R"(/logo/brellow\.png)", noted([](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string(brandLogoPng()), "image/png");

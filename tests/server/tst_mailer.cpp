@@ -54,6 +54,10 @@ private slots:
     void refusals_data();
     void refusals();
     void shopSenderKeepsTheBrokerAsReplyTo();
+    void resendRecipients_data();
+    void resendRecipients();
+    void orderGoesToEstimatingOnly_data();
+    void orderGoesToEstimatingOnly();
     void hourlyLimitPerBroker();
     void plainTextAlternative_data();
     void plainTextAlternative();
@@ -212,6 +216,85 @@ void Mailer::shopSenderKeepsTheBrokerAsReplyTo()
     MailRequest moved = brokersCopy();
     moved.from = "help@shop.example";
     QVERIFY(mailEnvelope(moved, broker(), settings).brokersCopy);
+}
+
+// A stored quote goes again only to a customer of the broker's quotes or to the broker.
+void Mailer::resendRecipients_data()
+{
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("a stored customer") << "cust@client.example" << 200;
+    QTest::newRow("a stored customer in another case and padding") << "  CUST@Client.Example " << 200;
+    QTest::newRow("the customer of a later quote") << "second@client.example" << 200;
+    QTest::newRow("the broker's own address") << "ann@broker.EXAMPLE" << 200;
+    QTest::newRow("an address of no stored quote") << "stranger@else.example" << 403;
+    QTest::newRow("a stored address with something added") << "cust@client.example.evil" << 403;
+    QTest::newRow("CR/LF after a stored customer") << "cust@client.example\r\nBcc: x@y.example" << 400;
+    QTest::newRow("two mailboxes, one stored") << "cust@client.example, x@y.example" << 400;
+    QTest::newRow("empty") << "" << 400;
+}
+
+void Mailer::resendRecipients()
+{
+    QFETCH(QString, to);
+    const std::vector<std::string> customers{"cust@client.example", "second@client.example"};
+    MailRequest request{"<body>Invoice</body></html>", to.toStdString(), "Ann@Broker.example", ""};
+    const MailEnvelope envelope = resendEnvelope(request, broker(), MailSettings{}, customers);
+    QTEST(envelope.status, "status");
+    if (!envelope.allowed())
+        return;
+    QCOMPARE(QString::fromStdString(envelope.to), to.trimmed());
+    QCOMPARE(envelope.from, "Ann@Broker.example");
+    QCOMPARE(q(envelope.cc), "<none>");
+    QCOMPARE(q(envelope.replyTo), "<none>");
+    QVERIFY(!envelope.brokersCopy);
+
+    // Behind a shop sender the broker answers; a typed From that is not the account's is the
+    // Reply-To, never the sender.
+    MailSettings shop;
+    shop.shopSender = "quotes@shop.example";
+    const MailEnvelope behind = resendEnvelope(request, broker(), shop, customers);
+    QCOMPARE(behind.from, "quotes@shop.example");
+    QCOMPARE(q(behind.replyTo), "Ann@Broker.example");
+    request.from = "support@shop.invalid";
+    const MailEnvelope typed = resendEnvelope(request, broker(), MailSettings{}, customers);
+    QCOMPARE(typed.from, "Ann@Broker.example");
+    QCOMPARE(q(typed.replyTo), "support@shop.invalid");
+    QVERIFY(!typed.brokersCopy);
+}
+
+void Mailer::orderGoesToEstimatingOnly_data()
+{
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("replyTo");
+
+    QTest::newRow("as the app sends it") << "estimating@shop.invalid" << "Ann@Broker.example" << 200 << "<none>";
+    QTest::newRow("myEmail names someone else") << "cust@client.example" << "Ann@Broker.example" << 200 << "<none>";
+    QTest::newRow("a typed From") << "estimating@shop.invalid" << "sales@broker-two.example" << 200
+                                  << "sales@broker-two.example";
+    QTest::newRow("no From") << "estimating@shop.invalid" << "" << 200 << "<none>";
+    QTest::newRow("CR/LF in myEmail") << "a@b.example\r\nBcc: c@d.example" << "Ann@Broker.example" << 400 << "";
+    QTest::newRow("LF in From") << "estimating@shop.invalid" << "Ann@Broker.example\nX: y" << 400 << "";
+}
+
+void Mailer::orderGoesToEstimatingOnly()
+{
+    QFETCH(QString, to);
+    QFETCH(QString, from);
+    MailSettings settings;
+    settings.estimatingAddress = "desk@shop.example";
+    const MailRequest request{"<body>Order</body></html>", to.toStdString(), from.toStdString(), ""};
+    const MailEnvelope envelope = orderEnvelope(request, broker(), settings);
+    QTEST(envelope.status, "status");
+    if (!envelope.allowed())
+        return;
+    QCOMPARE(envelope.to, "desk@shop.example");
+    QCOMPARE(envelope.from, "Ann@Broker.example");
+    QCOMPARE(q(envelope.cc), "<none>");
+    QTEST(q(envelope.replyTo), "replyTo");
 }
 
 void Mailer::hourlyLimitPerBroker()
