@@ -23,6 +23,16 @@ const std::array<QString, 11> standardSteps = {
 
 constexpr std::size_t quoteListSteps = 6;
 
+// What each record of the quote list loses after the split, in order.
+const std::array<QString, 6> quoteRecordSteps = {
+    QStringLiteral("\\"),
+    QStringLiteral("\""),
+    QStringLiteral(",\\"),
+    QStringLiteral("\\\\/"),
+    QStringLiteral("\\"),
+    QStringLiteral("\""),
+};
+
 void appendUnicodeEscape(QString& out, char16_t unit)
 {
     out += QStringLiteral("\\u");
@@ -99,6 +109,19 @@ QStringList quoteListRecords(const QString& reply)
     for (std::size_t i = 0; i < quoteListSteps; ++i)
         removeFirst(text, standardSteps[i]);
     return text.split(QStringLiteral("~~~"));
+}
+
+QList<QStringList> quoteListing(const QString& reply)
+{
+    const QStringList records = quoteListRecords(reply);
+    QList<QStringList> out;
+    out.reserve(records.size());
+    for (QString record : records) {
+        for (const QString& step : quoteRecordSteps)
+            removeFirst(record, step);
+        out.append(splitFields(record));
+    }
+    return out;
 }
 
 QStringList splitFields(const QString& cleaned)

@@ -42,6 +42,7 @@ private:
     void wireButtons();
     void openFlatSheet();
     void openSettings();
+    void openQuotes();
 
     logoMC* ssLogoObject() const { return m_logo; }
 
