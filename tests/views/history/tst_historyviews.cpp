@@ -102,7 +102,19 @@ void HistoryViews::listDrawsAScreenful()
     QVERIFY2(live >= 5 && live <= 12, qPrintable(QString::number(live)));
     stage.shot(QStringLiteral("yourQuotes.png"));
 
-    // The view follows the list's position, wherever the screen puts it.
+    // The view follows the list's position, wherever the screen puts it: entry i is drawn
+    // 100 i below the list's top.
+    l.screen->at(QStringLiteral("quoteBtns")).setY(yourQuotes::placedY - 1234.5);
+    stage.settle();
+    const auto drawnTop = [&stage](int index) -> double {
+        for (QQuickItem* child : stage.element("quoteListing")->property("contentItem").value<QQuickItem*>()->childItems())
+            if (child->objectName() == QLatin1String("quoteBtn") && child->property("index").toInt() == index)
+                return child->mapToItem(stage.view.contentItem(), QPointF(0, 0)).y();
+        return -1;
+    };
+    QVERIFY(qAbs(drawnTop(14) - (yourQuotes::placedY - 1234.5 + 1400)) < 0.01);
+    QVERIFY(qAbs(drawnTop(15) - (yourQuotes::placedY - 1234.5 + 1500)) < 0.01);
+    stage.shot(QStringLiteral("yourQuotes-between.png"));
     l.screen->at(QStringLiteral("quoteBtns")).setY(l.screen->endLimit());
     stage.settle();
     QVERIFY(liveEntries(stage) <= 12);
