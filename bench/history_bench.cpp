@@ -96,9 +96,18 @@ struct DrawnList
         screen->at(QStringLiteral("quoteBtns")).setY(yourQuotes::placedY - 100.0 * (quoteCount / 2));
         QCoreApplication::processEvents();
     }
+    QQuickItem* list() const { return view.rootObject()->findChild<QQuickItem*>(QStringLiteral("quoteListing")); }
+    // The view brought up to date for the list's new position, as before a frame is drawn: its
+    // entries placed, made and reused.
+    void layOut()
+    {
+        QCoreApplication::processEvents();
+        if (QQuickItem* l = list())
+            l->ensurePolished();
+    }
     int liveEntries() const
     {
-        auto* list = view.rootObject()->findChild<QQuickItem*>(QStringLiteral("quoteListing"));
+        QQuickItem* list = this->list();
         if (!list)
             return -1;
         int n = 0;
@@ -123,7 +132,7 @@ void listMove(benchmark::State& state)
         up = !up;
         d.t.clock.advance(16);
         d.screen->touchMove(up ? 375 : 400);
-        QCoreApplication::processEvents();
+        d.layOut();
         most = std::max(most, d.liveEntries());
     }
     state.counters["liveEntriesMost"] = most;
@@ -148,7 +157,7 @@ void glideFrame(benchmark::State& state)
             state.ResumeTiming();
         }
         d.t.clock.advance(1000 / 60);
-        QCoreApplication::processEvents();
+        d.layOut();
         ++frames;
         most = std::max(most, d.liveEntries());
     }
