@@ -25,9 +25,12 @@ quoteDetails::quoteDetails(AppContext& context, double quoteNumber, QObject* par
     addControls(detailFields);
     addLogoBadge();
     at(QStringLiteral("loadingAnim")).setVisible(false);
-    // The texts placed on the screen, kept when no listed quote has the number.
-    fill(quoteDetailsTexts({}));
-    at(QStringLiteral("pages")).setText(QString());
+    // The texts placed on the screen, kept when no listed quote has the number: the labels alone.
+    fill(QuoteDetailsTexts{QString(), QStringLiteral("Trim Size: "), QStringLiteral("Paper: "),
+                           QStringLiteral("Number Up: "), QStringLiteral("Sheets Required: "),
+                           QStringLiteral("Colors: "), QStringLiteral("Coating: "), QStringLiteral("Quantity: "),
+                           QString(), QString(), QStringLiteral("Cost: "), QStringLiteral("Mark Up: "),
+                           QStringLiteral("Profit: "), QStringLiteral("$")});
 
     at(QStringLiteral("quoteNum")).setText(quoteNumText(quoteNumber));
     if (const std::optional<QStringList> record = findQuote(context.quoteHistory().quotesArray, quoteNumber)) {

@@ -151,6 +151,8 @@ void QuoteDetailsTest::unlistedNumber()
     QVERIFY(!f.screen->found());
     QCOMPARE(f.text("quoteNum"), QStringLiteral("Quote# 9999"));
     QCOMPARE(f.text("quotedPrice"), QStringLiteral("$"));
+    QCOMPARE(f.text("profit"), QStringLiteral("Profit: "));
+    QCOMPARE(f.text("pages"), QString());
 }
 
 void QuoteDetailsTest::sends_data()
