@@ -1,7 +1,7 @@
 #include "history/storedquote.h"
 
 #include "account/accountsession.h"
-#include "quoting/flat/quotesend.h"
+#include "quoting/email/quotesend.h"
 #include "store/storenames.h"
 #include "ui/appcontext.h"
 

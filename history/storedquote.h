@@ -1,6 +1,6 @@
 #pragma once
 #include "history/quotelisting.h"
-#include "quoting/flat/quotedocument.h"
+#include "quoting/email/quotedocument.h"
 
 #include <functional>
 

@@ -41,6 +41,8 @@ inline const QString metricUnits = QStringLiteral("metric");
 inline const QString standardUnits = QStringLiteral("standard");
 // The quantity the last flat-sheet quote screen remembered; absent for a new job.
 inline const QString rememberedFlatQuantityKey = QStringLiteral("FSqty");
+// The quantity the last booklet quote screen remembered; absent for a new booklet.
+inline const QString rememberedBookletQuantityKey = QStringLiteral("Bookqty");
 
 // paperpage1
 inline const QString paperListKey = QStringLiteral("paperArray");

@@ -5,6 +5,7 @@
 #include "app/startscreen/setunitprefs.h"
 #include "app/startscreen/ssintro.h"
 #include "history/yourquotes.h"
+#include "quoting/booklet/bookletspecs1.h"
 #include "quoting/flat/flatsheetspecs1.h"
 #include "service/replycleaning.h"
 #include "service/serviceclient.h"
@@ -102,9 +103,7 @@ void StartScreen::endWalkThrough()
 void StartScreen::wireButtons()
 {
     on(QStringLiteral("FlatSheetBtn"), Event::Press, [this] { openFlatSheet(); });
-    on(QStringLiteral("BookletBtn"), Event::Press, [] {
-        // The booklet job entry opens here, on top of this screen, once it is built.
-    });
+    on(QStringLiteral("BookletBtn"), Event::Press, [this] { openBooklet(); });
     // Not signed in (no password held): the sign-in dialog; signed in: the quote history.
     on(QStringLiteral("quotesBtn"), Event::Release, [this] { openAccountEntry(*this, [this] { openQuotes(); }); });
     on(QStringLiteral("SettingsBtn"), Event::Release, [this] { openSettings(); });
@@ -113,6 +112,12 @@ void StartScreen::wireButtons()
 void StartScreen::openFlatSheet()
 {
     auto* entry = context().screens().open<FlatSheetSpecs1>(context());
+    connect(entry, &Screen::closeRequested, this, [this, entry] { context().screens().remove(entry); });
+}
+
+void StartScreen::openBooklet()
+{
+    auto* entry = context().screens().open<BookletSpecs1>(context());
     connect(entry, &Screen::closeRequested, this, [this, entry] { context().screens().remove(entry); });
 }
 

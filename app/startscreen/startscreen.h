@@ -41,6 +41,7 @@ private:
     void endWalkThrough();
     void wireButtons();
     void openFlatSheet();
+    void openBooklet();
     void openSettings();
     void openQuotes();
 

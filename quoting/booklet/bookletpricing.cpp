@@ -22,6 +22,42 @@ double placed(double count) { return count < 0 ? 0 : count; }
 
 bool singleOrNone(double count) { return count == 0 || count == 1; }
 
+struct Counts
+{
+    double out1X, out1Y, out2X, out2Y;
+};
+
+// The layout behind the winning candidate: out1 lays the unit's width down the sheet's height,
+// out2 along its width; out3 and out4 are sums, except an exact fit, which is one unit.
+BookletImposition imposition(int winner, std::int32_t numberOut, bool exactFit, const Counts& c)
+{
+    BookletImposition i;
+    if (numberOut <= 0)
+        return i;
+    switch (winner) {
+    case 0:
+        i.kind = BookletImposition::Kind::Grid;
+        i.turned = true;
+        i.across = int(c.out1Y);
+        i.down = int(c.out1X);
+        break;
+    case 1:
+        i.kind = BookletImposition::Kind::Grid;
+        i.across = int(c.out2X);
+        i.down = int(c.out2Y);
+        break;
+    case 3:
+        i.kind = exactFit && numberOut == 1 ? BookletImposition::Kind::ExactFit : BookletImposition::Kind::Count;
+        break;
+    default:
+        i.kind = BookletImposition::Kind::Count;
+        break;
+    }
+    if (i.kind == BookletImposition::Kind::ExactFit)
+        i.across = i.down = 1;
+    return i;
+}
+
 }  // namespace
 
 BookletCoverSheet bookletCoverSheet(const BookletJob& job, const GeneralPricing& general)
@@ -71,12 +107,14 @@ BookletQuote priceBooklet(const BookletJob& job, const BookletCoverSheet& sheet,
 
     // The first candidate not smaller than any other; none qualifies when one of them is NaN.
     double best = 0;
+    int winner = -1;
     for (int i = 0; i < 4; ++i) {
         bool largest = true;
         for (int j = 0; j < 4; ++j)
             largest = largest && (i == j || out[i] >= out[j]);
         if (largest) {
             best = out[i];
+            winner = i;
             break;
         }
     }
@@ -84,6 +122,14 @@ BookletQuote priceBooklet(const BookletJob& job, const BookletCoverSheet& sheet,
     if (!numberOut)
         return failed(r);
     r.numberOut = *numberOut;
+    r.imposition = imposition(winner, r.numberOut, exactFit, {out1X, out1Y, out2X, out2Y});
+    r.imposition.pagesPerUnit = perfect ? 1 : 2;
+    r.imposition.unitWidth = w;
+    r.imposition.unitHeight = H;
+    r.imposition.sheetWidth = SW;
+    r.imposition.sheetHeight = SH;
+    r.imposition.margin = M;
+    r.imposition.bleed = B;
     const double n = r.numberOut;
 
     const bool large = pricing::isLargeSheet(SW);

@@ -37,6 +37,26 @@ struct BookletCoverSheet
 BookletCoverSheet bookletCoverSheet(const BookletJob& job, const GeneralPricing& general);
 BookletCoverSheet bookletCoverSheet(const BookletJob& job, const StoreView& stores);
 
+// How the winning count was laid out on the cover sheet, in the calculation's own numbers: the
+// job details draw it. The unit is a spread (two pages side by side) for saddle stitching and a
+// page for perfect binding.
+struct BookletImposition
+{
+    enum class Kind {
+        None,      // nothing fits, or the calculation stopped before its layout
+        Grid,      // across × down units, each with its bleed, inside the margins
+        ExactFit,  // one unit the size of the sheet, without margin or bleed
+        Count,     // a count that is no grid (a sum of two counts)
+    };
+    Kind kind = Kind::None;
+    int across = 0, down = 0;  // units along the sheet's width and down its height
+    bool turned = false;       // the unit's width runs down the sheet's height
+    int pagesPerUnit = 0;      // 2: a spread, 1: a page
+    double unitWidth = 0, unitHeight = 0;   // the finished unit, upright
+    double sheetWidth = 0, sheetHeight = 0;
+    double margin = 0, bleed = 0;
+};
+
 struct BookletQuote
 {
     // False when FinalQuote shows "ERROR": nothing fits, or the price is no number or out of range.
@@ -44,6 +64,7 @@ struct BookletQuote
     double bookletQuantity = 0;
     double bookletPages = 0;
     std::int32_t numberOut = 0;   // spreads (saddle-stitched) or pages (perfect-bound) per sheet side
+    BookletImposition imposition;
     double totalCoverCost = 0;    // one position on a cover sheet
     double totalInsideCost = 0;   // one position on an inside sheet
     std::int32_t sheets = 0;

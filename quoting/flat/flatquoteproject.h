@@ -1,5 +1,5 @@
 #pragma once
-#include "quoting/flat/quotedocument.h"
+#include "quoting/email/quotedocument.h"
 
 namespace brellow {
 

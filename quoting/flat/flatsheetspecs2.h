@@ -1,5 +1,5 @@
 #pragma once
-#include "quoting/flat/emailpopup.h"
+#include "quoting/email/emailpopup.h"
 #include "quoting/flat/flatpricing.h"
 #include "quoting/flat/jobdetails.h"
 #include "ui/logobadge.h"

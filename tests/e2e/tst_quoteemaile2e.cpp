@@ -6,13 +6,15 @@
 #include "account/accountrecord.h"
 #include "branding/emallogosettings.h"
 #include "branding/howtogetlogo.h"
-#include "quoting/flat/emailpopup.h"
+#include "quoting/booklet/bookletspecs2.h"
+#include "quoting/email/emailpopup.h"
 #include "quoting/flat/flatsheetspecs2.h"
 #include "service/messagepanel.h"
 #include "service/serviceclient.h"
 #include "service/replycleaning.h"
 #include "store/storenames.h"
 #include "support/awaitreply.h"
+#include "support/bookletsupport.h"
 #include "support/liveapp.h"
 #include "support/mailfile.h"
 #include "support/quotesupport.h"
@@ -207,6 +209,7 @@ private slots:
     void theEmailsShowTheBrokersOwnLogo();
     void throughAnSmtpRelay();
     void aTypedFromIsOnlyTheReplyTo();
+    void aBookletQuoteLandsWithItsOwnLines();
 };
 
 void QuoteEmailE2E::aQuoteLandsAsTwoMessagesInTheOutbox()
@@ -316,7 +319,8 @@ void QuoteEmailE2E::throughAnSmtpRelay()
     const QList<MailFile> mails = messagesIn(sink.folder());
     QCOMPARE(mails[0].header("to"), customer.toUtf8());
     QVERIFY(mails[1].parts.value("text/html").contains(QStringLiteral("Your Cost: $155")));
-    QVERIFY(mailFiles(outbox(server)).isEmpty());
+    // A delivered message leaves the outbox once the relay has taken it (the sink keeps it first).
+    QVERIFY(waitFor([&] { return mailFiles(outbox(server)).isEmpty(); }));
 }
 
 void QuoteEmailE2E::aTypedFromIsOnlyTheReplyTo()
@@ -335,6 +339,43 @@ void QuoteEmailE2E::aTypedFromIsOnlyTheReplyTo()
     QCOMPARE(mails[0].header("cc"), broker.toUtf8());
     QCOMPARE(mails[0].header("to"), customer.toUtf8());
     QCOMPARE(mails[1].header("to"), broker.toUtf8());
+}
+
+void QuoteEmailE2E::aBookletQuoteLandsWithItsOwnLines()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    Broker ann(server);
+    QVERIFY(ann.registered);
+    AppContext& context = ann.app.context();
+    test::primeBookletSettings(context);
+    test::enterBooklet(context, 5.5, 8.5);
+    auto& booklet = *context.screens().open<BookletSpecs2>(context);
+    booklet.typeText("BookletQuantity", "1000");
+    booklet.typeText("NumberOfPages", "16");
+    QVERIFY(booklet.tap("BookCalculate"));
+    const QString shown = booklet.at("FinalQuote").text();
+    QVERIFY(shown.startsWith('$'));
+    QVERIFY(booklet.tap("BookEmail"));
+    emailPopUp* popup = booklet.emailPopup();
+    QVERIFY(popup);
+    popup->tap("toAddress");
+    popup->typeText("toAddress", customer);
+    QVERIFY(popup->tap("sendBtn"));
+
+    QVERIFY(waitFor([&] { return mailFiles(outbox(server)).size() >= 2 || ann.panelShown("errorMC2"); }));
+    QCOMPARE(mailFiles(outbox(server)).size(), qsizetype(2));
+    const QList<MailFile> mails = messagesIn(outbox(server));
+    for (const MailFile& mail : mails) {
+        const QString html = mail.parts.value("text/html");
+        QVERIFY(html.contains(QStringLiteral(" Number of Pages: 16")));
+        QVERIFY(html.contains(QStringLiteral(" Cover Stock: 50lb. Offset 12x18")));
+        QVERIFY(html.contains(QStringLiteral(" Inside Pages Color: Black")));
+        QVERIFY(!html.contains(QStringLiteral("Paper Stock:")));
+    }
+    QVERIFY(mails[0].parts.value("text/html").contains(QStringLiteral("Price: ") + shown));
+    QVERIFY(mails[1].parts.value("text/html").contains(QStringLiteral("Quoted Price: ") + shown));
+    QVERIFY(mails[1].parts.value("text/html").contains(QStringLiteral("Your Cost: $")));
 }
 
 QTEST_MAIN(QuoteEmailE2E)

@@ -5,7 +5,7 @@
 // number's replies and the failure panels.
 #include "account/accountrecord.h"
 #include "account/regwindow.h"
-#include "quoting/flat/emailpopup.h"
+#include "quoting/email/emailpopup.h"
 #include "quoting/flat/flatsheetspecs2.h"
 #include "service/messagepanel.h"
 #include "support/formfields.h"

@@ -2,7 +2,7 @@
 // (the contact control hidden), the fields empty at their first touch and take typing, the
 // message keeps its line breaks, Cancel and Send reach the pop-up, and screenshots of it.
 #include "app/qmlplugins.h"
-#include "quoting/flat/emailpopup.h"
+#include "quoting/email/emailpopup.h"
 #include "quoting/flat/flatsheetspecs2.h"
 #include "support/formfields.h"
 #include "support/quotesupport.h"

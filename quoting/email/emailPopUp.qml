@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Brellow.Ui
-import Brellow.Quoting.Flat
+import Brellow.Quoting.Email
 
 // The quote e-mail over the quote screen: the customer's address, the broker's, the message, and
 // Send or Cancel.

@@ -1,4 +1,4 @@
-#include "quoting/flat/emailpopup.h"
+#include "quoting/email/emailpopup.h"
 
 #include "store/storenames.h"
 #include "ui/appcontext.h"
@@ -17,7 +17,7 @@ const QString contactButton = QStringLiteral("contactBtn");
 }  // namespace
 
 emailPopUp::emailPopUp(AppContext& context, QObject* parent)
-    : Screen(context, QStringLiteral("emailPopUp"), QUrl(QStringLiteral("qrc:/Brellow/Quoting/Flat/emailPopUp.qml")),
+    : Screen(context, QStringLiteral("emailPopUp"), QUrl(QStringLiteral("qrc:/Brellow/Quoting/Email/emailPopUp.qml")),
              parent)
 {
     addControls({toField, fromField, messageField, sendButton, cancelButton, contactButton});

@@ -1,4 +1,4 @@
-#include "quoting/flat/quotedocument.h"
+#include "quoting/email/quotedocument.h"
 
 #include "core/identifier.h"
 #include "service/replycleaning.h"

@@ -4,7 +4,7 @@
 // result of "Error" with a price above 0).
 #include "quoting/flat/flatquoteproject.h"
 #include "quoting/flat/flatsheetvalues.h"
-#include "quoting/flat/quotedocument.h"
+#include "quoting/email/quotedocument.h"
 
 #include <QtTest>
 

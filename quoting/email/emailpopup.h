@@ -1,5 +1,5 @@
 #pragma once
-#include "quoting/flat/quotesend.h"
+#include "quoting/email/quotesend.h"
 #include "ui/screen.h"
 
 namespace brellow {

@@ -1,4 +1,4 @@
-#include "quoting/flat/quotesend.h"
+#include "quoting/email/quotesend.h"
 
 #include "account/accountentry.h"
 #include "account/accountsession.h"

@@ -1,0 +1,246 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Brellow.Ui
+import Brellow.Quoting.Booklet
+
+// The job details over the booklet quote screen: the booklet and its price as a list on the left;
+// on the right the cover sheet and the inside sheet, with the spreads (or pages) as the
+// calculation laid them out on the cover stock's sheet.
+Item {
+    id: popup
+    required property JobDetailsForBook screen
+    width: 1024
+    height: 768
+
+    // The screen underneath takes no touches while the details are open.
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.scrim
+        opacity: 0.55
+    }
+    MouseArea { anchors.fill: parent }
+
+    // One line of the list, bound to its text field.
+    component Line: ControlItem {
+        id: line
+        property bool strong: false
+        property string placeholder
+        readonly property string shown: control ? control.text : ""
+        width: 380
+        height: 30
+        Text {
+            anchors.fill: parent
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            text: line.shown.length > 0 ? line.shown : line.placeholder
+            color: line.shown.length > 0 ? Theme.ink : Theme.muted
+            font.pixelSize: line.strong ? Theme.bodySize + 2 : Theme.bodySize - 1
+            font.bold: line.strong
+            font.italic: line.shown.length === 0
+        }
+    }
+    component Rule: Rectangle { width: 380; height: 1; color: Theme.rule }
+
+    // One press sheet with the units on it; the cover and the inside sheets share the layout.
+    component SheetDrawing: Item {
+        id: sheetDrawing
+        property string title
+        property string stock
+        width: popup.screen.drawingSize.width
+        height: popup.screen.drawingSize.height + 58
+
+        Text {
+            width: parent.width
+            text: sheetDrawing.title
+            color: Theme.ink
+            font.pixelSize: Theme.bodySize - 1
+            font.bold: true
+        }
+        Text {
+            y: 20
+            width: parent.width
+            elide: Text.ElideRight
+            text: sheetDrawing.stock
+            color: Theme.ink
+            opacity: 0.7
+            font.pixelSize: Theme.smallSize
+        }
+        Item {
+            y: 44
+            width: popup.screen.drawingSize.width
+            height: popup.screen.drawingSize.height
+            clip: true
+
+            Rectangle {
+                readonly property rect r: popup.screen.sheetRect
+                x: r.x + 3; y: r.y + 3; width: r.width; height: r.height
+                color: Theme.sheetShadow
+            }
+            Rectangle {
+                objectName: "sheet"
+                readonly property rect r: popup.screen.sheetRect
+                x: r.x; y: r.y; width: r.width; height: r.height
+                color: Theme.paper
+                border.color: Theme.sheetEdge
+            }
+            // The margin: the band around the edge that stays free.
+            Rectangle {
+                readonly property rect r: popup.screen.printableRect
+                x: r.x; y: r.y; width: Math.max(0, r.width); height: Math.max(0, r.height)
+                color: "transparent"
+                border.color: Theme.marginLine
+                border.width: 1
+            }
+            Rectangle {
+                readonly property rect r: popup.screen.blockRect
+                visible: popup.screen.blockOnly
+                x: r.x; y: r.y; width: r.width; height: r.height
+                color: Theme.pieceBlock
+                border.color: Theme.accent
+            }
+            Repeater {
+                model: popup.screen.bleedRects
+                delegate: Rectangle {
+                    required property var modelData
+                    x: modelData.x; y: modelData.y; width: modelData.width; height: modelData.height
+                    color: popup.screen.hasBleed ? Theme.bleed : "transparent"
+                }
+            }
+            // Each page, numbered in the order of the units.
+            Repeater {
+                objectName: "pages"
+                model: popup.screen.pageRects
+                delegate: Rectangle {
+                    required property var modelData
+                    required property int index
+                    x: modelData.x; y: modelData.y; width: modelData.width; height: modelData.height
+                    color: Theme.pieceFill
+                    border.color: Theme.accent
+                    border.width: 1
+                    Text {
+                        anchors.centerIn: parent
+                        visible: parent.width > 18 && parent.height > 12
+                        text: parent.index + 1
+                        color: Theme.accent
+                        font.pixelSize: Math.min(12, parent.height * 0.6)
+                    }
+                }
+            }
+        }
+    }
+
+
+    Rectangle {
+        id: card
+        x: 72; y: 44
+        width: 880; height: 680
+        radius: 16
+        color: Theme.paper
+
+        Text {
+            x: 36; y: 26
+            text: "Job Details"
+            color: Theme.ink
+            font.pixelSize: Theme.titleSize
+            font.bold: true
+        }
+        Rectangle { x: 36; y: 78; width: 64; height: 4; radius: 2; color: Theme.accent }
+
+        Column {
+            x: 36; y: 100
+            spacing: 2
+            Line { control: popup.screen.control("trimSize") }
+            Line { control: popup.screen.control("paperStock") }
+            Line { control: popup.screen.control("paperStock2") }
+            Line { control: popup.screen.control("frontColors") }
+            Line { control: popup.screen.control("backColors") }
+            Line { control: popup.screen.control("quantity") }
+            Line { control: popup.screen.control("coating") }
+            // The operations line has no label of its own.
+            Line { control: popup.screen.control("additionalOperations1"); placeholder: "No extra operations" }
+            Rule {}
+            Line { control: popup.screen.control("numberUp") }
+            Line { control: popup.screen.control("sheetsRequired") }
+            Rule {}
+            Line { control: popup.screen.control("cost") }
+            Line { control: popup.screen.control("markup") }
+            Line { control: popup.screen.control("profit") }
+            Line { control: popup.screen.control("quotedPrice"); strong: true; height: 38 }
+        }
+        // The press sheets.
+        Rectangle {
+            id: drawingPanel
+            x: 460; y: 96
+            width: 384; height: 440
+            radius: 12
+            color: Theme.drawingPanel
+
+            Text {
+                x: 20; y: 14
+                text: "Press sheet layout"
+                color: Theme.ink
+                font.pixelSize: Theme.bodySize
+                font.bold: true
+            }
+            Row {
+                objectName: "sheetDrawings"
+                x: 14; y: 44
+                spacing: 16
+                SheetDrawing { title: "Cover sheet"; stock: popup.screen.coverStock }
+                SheetDrawing { title: "Inside sheet"; stock: popup.screen.insideStock }
+            }
+            Column {
+                x: 20; y: 44 + popup.screen.drawingSize.height + 58 + 10
+                width: drawingPanel.width - 40
+                spacing: 4
+                Text {
+                    objectName: "layoutCaption"
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    text: popup.screen.layoutCaption
+                    color: Theme.ink
+                    font.pixelSize: Theme.bodySize - 2
+                    font.bold: true
+                }
+                Text {
+                    width: parent.width
+                    text: popup.screen.sheetCaption
+                    color: Theme.ink
+                    opacity: 0.7
+                    font.pixelSize: Theme.smallSize
+                }
+            }
+        }
+        // Key to the drawing.
+        Row {
+            x: 460; y: 550
+            spacing: 16
+            Row {
+                spacing: 6
+                Rectangle { width: 16; height: 16; color: Theme.pieceFill; border.color: Theme.accent }
+                Text { text: "Page"; color: Theme.ink; font.pixelSize: Theme.smallSize }
+            }
+            Row {
+                spacing: 6
+                visible: popup.screen.hasBleed
+                Rectangle { width: 16; height: 16; color: Theme.bleed }
+                Text { text: "Bleed"; color: Theme.ink; font.pixelSize: Theme.smallSize }
+            }
+            Row {
+                spacing: 6
+                Rectangle { width: 16; height: 16; color: "transparent"; border.color: Theme.marginLine }
+                Text { text: "Margin"; color: Theme.ink; font.pixelSize: Theme.smallSize }
+            }
+        }
+
+        ButtonItem {
+            control: popup.screen.control("closeBtn")
+            x: card.width - width - 36
+            y: card.height - height - 28
+            width: 180; height: 60
+            label: "Close"
+            plate: Theme.backdrop
+            ink: Theme.paper
+        }
+    }
+}
