@@ -1,5 +1,5 @@
 // The quote-list reading on any body: the first six steps of the standard chain, the split into
-// records on "~~~", and each record's fields.
+// records on "~~~", each record's fields, and the whole reading with its per-record removals.
 #include "qtsupport.h"
 
 #include "service/replycleaning.h"
@@ -22,5 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             BRELLOW_FUZZ_CHECK(fieldAt(fields, i).has_value() == (i < fields.size()));
         (void)isErrorReply(record);
     }
+    // The whole reading: one field list per record, each record only ever shorter for its removals.
+    const QList<QStringList> listed = quoteListing(reply);
+    BRELLOW_FUZZ_CHECK(listed.size() == records.size());
+    for (qsizetype i = 0; i < listed.size(); ++i)
+        BRELLOW_FUZZ_CHECK(listed.at(i).join(QStringLiteral("---")).size() <= records.at(i).size());
     return 0;
 }

@@ -32,6 +32,12 @@ QString stripAll(const QString& reply);
 // to the quote list).
 QStringList quoteListRecords(const QString& reply);
 
+// The whole quote-list reading: quoteListRecords, then in each record six first-occurrence
+// removals (backslash; double quote; comma and backslash; two backslashes and a slash; backslash;
+// double quote) and the split on "---" into its fields. The piece after a final "~~~" is a record
+// too (usually one empty field).
+QList<QStringList> quoteListing(const QString& reply);
+
 // A cleaned record reply split on "---", fields counted from 0.
 QStringList splitFields(const QString& cleaned);
 // The field at position, or no value when the reply had fewer fields.

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/frameticker.h"
+#include "history/historyvalues.h"
 #include "platform/glides.h"
 #include "quoting/booklet/bookletjobvalues.h"
 #include "quoting/flat/flatsheetvalues.h"
@@ -104,6 +105,8 @@ public:
     AdditionalOperationsValues& additionalOperations() { return m_additionalOperations; }
     // The paper picker's selection and drag position, kept after its pop-up closes.
     PickerValues& picker() { return m_picker; }
+    // The quote history's listed records, which the details screen looks quotes up in.
+    QuoteHistoryValues& quoteHistory() { return m_quoteHistory; }
 
 private:
     Devices m_devices;
@@ -122,6 +125,7 @@ private:
     PriceBreaksValues m_priceBreaks;
     AdditionalOperationsValues m_additionalOperations;
     PickerValues m_picker;
+    QuoteHistoryValues m_quoteHistory;
     ScreenStack m_screens;  // last: its screens go before everything they use
 };
 

@@ -4,6 +4,7 @@
 #include "app/settingsmenu/settings.h"
 #include "app/startscreen/setunitprefs.h"
 #include "app/startscreen/ssintro.h"
+#include "history/yourquotes.h"
 #include "quoting/booklet/bookletspecs1.h"
 #include "quoting/flat/flatsheetspecs1.h"
 #include "service/replycleaning.h"
@@ -103,9 +104,8 @@ void StartScreen::wireButtons()
 {
     on(QStringLiteral("FlatSheetBtn"), Event::Press, [this] { openFlatSheet(); });
     on(QStringLiteral("BookletBtn"), Event::Press, [this] { openBooklet(); });
-    // Not signed in (no password held): the sign-in dialog. A signed-in broker gets the quote
-    // history here once it is built; until then the button opens nothing for them.
-    on(QStringLiteral("quotesBtn"), Event::Release, [this] { openAccountEntry(*this); });
+    // Not signed in (no password held): the sign-in dialog; signed in: the quote history.
+    on(QStringLiteral("quotesBtn"), Event::Release, [this] { openAccountEntry(*this, [this] { openQuotes(); }); });
     on(QStringLiteral("SettingsBtn"), Event::Release, [this] { openSettings(); });
 }
 
@@ -119,6 +119,12 @@ void StartScreen::openBooklet()
 {
     auto* entry = context().screens().open<BookletSpecs1>(context());
     connect(entry, &Screen::closeRequested, this, [this, entry] { context().screens().remove(entry); });
+}
+
+void StartScreen::openQuotes()
+{
+    auto* quotes = context().screens().open<yourQuotes>(context());
+    connect(quotes, &Screen::closeRequested, this, [this, quotes] { context().screens().remove(quotes); });
 }
 
 void StartScreen::openSettings()

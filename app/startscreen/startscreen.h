@@ -43,6 +43,7 @@ private:
     void openFlatSheet();
     void openBooklet();
     void openSettings();
+    void openQuotes();
 
     logoMC* ssLogoObject() const { return m_logo; }
 

@@ -92,24 +92,31 @@ void start(const std::shared_ptr<Send>& send)
 
 }  // namespace
 
-void sendQuote(AppContext& context, const QuoteProject& project, const QuoteAddresses& typed, Screen* over)
+QuoteDocument quoteDocumentBase(AppContext& context)
 {
     const Store email = context.stores().open(emailSettingsStore);
     const QUrl& base = context.service().baseUrl();
-
-    auto send = std::make_shared<Send>(Send{context, over, {}, typed, project,
-                                                   toText(context.stores().open(generalSettingsStore).get(markUpKey)), {}});
-    QuoteDocument& d = send->common;
+    QuoteDocument d;
     d.logoAddress = quoteLogoAddress(base, isText(email.get(customLogoSwitchKey), u"true"),
                                      storedText(email, userIdKey), storedText(email, currentLogoIdKey));
     d.dividerAddress = quoteDividerAddress(base);
-    d.message = typed.message;
-    d.specificationLines = project.specificationLines;
-    d.additionalOperations = project.additionalOperations;
     d.sender = QuoteSender{storedText(email, yourCompanyKey), storedText(email, yourAddressKey),
                            storedText(email, townKey),        storedText(email, stateBoxKey),
                            storedText(email, zipKey),         storedText(email, yourPhoneKey),
                            storedText(email, countryKey)};
+    return d;
+}
+
+void sendQuote(AppContext& context, const QuoteProject& project, const QuoteAddresses& typed, Screen* over)
+{
+
+    auto send = std::make_shared<Send>(Send{context, over, {}, typed, project,
+                                                   toText(context.stores().open(generalSettingsStore).get(markUpKey)),
+                                                   quoteDocumentBase(context)});
+    QuoteDocument& d = send->common;
+    d.message = typed.message;
+    d.specificationLines = project.specificationLines;
+    d.additionalOperations = project.additionalOperations;
 
     readHeldCredentials(context, [send](std::optional<AccountCredentials> credentials) {
         if (!credentials) {

@@ -23,6 +23,11 @@ struct QuoteAddresses
 // password held nothing is sent: the sign-in dialog opens over `over`.
 void sendQuote(AppContext& context, const QuoteProject& project, const QuoteAddresses& typed, Screen* over);
 
+// What every quote document of this broker shares, from the stored settings of this moment: the
+// logo's and the divider's addresses and the sender block with the company details. The heading,
+// message, job lines and prices are the caller's.
+QuoteDocument quoteDocumentBase(AppContext& context);
+
 // The panel shown when the quote did not go out, and how long it shows.
 inline const QString quoteNotSentPanel = QStringLiteral("errorMC2");
 inline constexpr qint64 quoteNotSentMs = 2000;

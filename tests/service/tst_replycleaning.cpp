@@ -113,6 +113,37 @@ private slots:
         }
     }
 
+    // The whole quote-list reading, records and their fields, on the shapes the listing takes.
+    void quoteListing_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QList<QStringList>>("records");
+
+        QTest::newRow("one record and the piece after its separator")
+            << QByteArray(R"(["1000---Flat Sheet---a@b.example~~~"])")
+            << QList<QStringList>{{"1000", "Flat Sheet", "a@b.example"}, {""}};
+        QTest::newRow("empty field is six dashes")
+            << QByteArray(R"(["1------x~~~"])") << QList<QStringList>{{"1", "", "x"}, {""}};
+        // Escaped slashes come out by their place: the first record loses its first and third,
+        // keeping the second plain; the second keeps its first plain and loses its second.
+        QTest::newRow("escaped slashes by their place")
+            << QByteArray(R"(["a\/b\/c\/d~~~e\/f\/g~~~"])")
+            << QList<QStringList>{{"ab/cd"}, {"e/fg"}, {""}};
+        QTest::newRow("empty array") << QByteArray("[]") << QList<QStringList>{{"[]"}};
+        QTest::newRow("empty reply") << QByteArray() << QList<QStringList>{{""}};
+        // The listing's escapes are not decoded: the first backslash of the whole reply goes in the
+        // first steps and a record's first one after the split, the rest stay.
+        QTest::newRow("escaped letters keep what the removals leave")
+            << QByteArray(R"(["7---Caf\u00e9---\u00e9~~~8---\u00e9\u00e9~~~"])")
+            << QList<QStringList>{{"7", "Cafu00e9", "\\u00e9"}, {"8", "u00e9\\\\u00e9"}, {""}};
+    }
+    void quoteListing()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QList<QStringList>, records);
+        QCOMPARE(brellow::quoteListing(replyText(reply)), records);
+    }
+
     void fields_data()
     {
         QTest::addColumn<QString>("cleaned");

@@ -1,0 +1,97 @@
+#include "history/quotedetails.h"
+
+#include "account/accountentry.h"
+#include "service/messagepanel.h"
+#include "ui/appcontext.h"
+
+#include <QPointer>
+
+namespace brellow {
+
+const QStringList quoteDetails::detailFields = {
+    QStringLiteral("custEmail"),   QStringLiteral("trimSize"),  QStringLiteral("paperStock"),
+    QStringLiteral("numberUp"),    QStringLiteral("sheetsRequired"), QStringLiteral("frontColors"),
+    QStringLiteral("coating"),     QStringLiteral("quantity"),  QStringLiteral("pages"),
+    QStringLiteral("additionalOperations1"), QStringLiteral("cost"), QStringLiteral("markup"),
+    QStringLiteral("profit"),      QStringLiteral("quotedPrice")};
+
+quoteDetails::quoteDetails(AppContext& context, double quoteNumber, QObject* parent)
+    : Screen(context, QStringLiteral("quoteDetails"), QUrl(QStringLiteral("qrc:/Brellow/History/quoteDetails.qml")),
+             parent),
+      m_badge(new logoMC(context, this))
+{
+    addControls({QStringLiteral("quoteNum"), QStringLiteral("backBtn"), QStringLiteral("invoiceBtn"),
+                 QStringLiteral("orderBtn"), QStringLiteral("loadingAnim")});
+    addControls(detailFields);
+    addLogoBadge();
+    at(QStringLiteral("loadingAnim")).setVisible(false);
+    // The texts placed on the screen, kept when no listed quote has the number: the labels alone.
+    fill(QuoteDetailsTexts{QString(), QStringLiteral("Trim Size: "), QStringLiteral("Paper: "),
+                           QStringLiteral("Number Up: "), QStringLiteral("Sheets Required: "),
+                           QStringLiteral("Colors: "), QStringLiteral("Coating: "), QStringLiteral("Quantity: "),
+                           QString(), QString(), QStringLiteral("Cost: "), QStringLiteral("Mark Up: "),
+                           QStringLiteral("Profit: "), QStringLiteral("$")});
+
+    at(QStringLiteral("quoteNum")).setText(quoteNumText(quoteNumber));
+    if (const std::optional<QStringList> record = findQuote(context.quoteHistory().quotesArray, quoteNumber)) {
+        m_found = true;
+        fill(quoteDetailsTexts(*record));
+    }
+
+    on(QStringLiteral("backBtn"), Event::Release, [this] {
+        leave();
+        emit closeRequested();
+    });
+    on(QStringLiteral("invoiceBtn"), Event::Release, [this] { send(StoredQuoteAction::Resend); });
+    on(QStringLiteral("orderBtn"), Event::Release, [this] { send(StoredQuoteAction::Order); });
+}
+
+void quoteDetails::fill(const QuoteDetailsTexts& t)
+{
+    const QStringList texts = {t.custEmail, t.trimSize, t.paperStock, t.numberUp, t.sheetsRequired,
+                               t.frontColors, t.coating, t.quantity, t.pages, t.additionalOperations1,
+                               t.cost, t.markup, t.profit, t.quotedPrice};
+    for (qsizetype i = 0; i < detailFields.size(); ++i)
+        at(detailFields.at(i)).setText(texts.at(i));
+}
+
+QuoteDetailsTexts quoteDetails::shown() const
+{
+    const auto text = [this](const char* name) { return at(QString::fromLatin1(name)).text(); };
+    return QuoteDetailsTexts{text("custEmail"), text("trimSize"), text("paperStock"), text("numberUp"),
+                             text("sheetsRequired"), text("frontColors"), text("coating"), text("quantity"),
+                             text("pages"), text("additionalOperations1"), text("cost"), text("markup"),
+                             text("profit"), text("quotedPrice")};
+}
+
+void quoteDetails::send(StoredQuoteAction action)
+{
+    ++m_sending;
+    at(QStringLiteral("loadingAnim")).setVisible(true);
+    AppContext& c = context();
+    QPointer<quoteDetails> self = this;
+    sendStoredQuote(c, action, at(QStringLiteral("quoteNum")).text(), shown(), [&c, self, action](StoredQuoteSent sent) {
+        if (self && --self->m_sending == 0)
+            self->at(QStringLiteral("loadingAnim")).setVisible(false);
+        MessagePanel* panel = nullptr;
+        switch (sent) {
+        case StoredQuoteSent::Sent:
+            panel = action == StoredQuoteAction::Resend
+                        ? new MessagePanel(c.clock(), c.glides(), resentPanel, MessagePanel::Timing::ShortFade)
+                        : new MessagePanel(c.clock(), c.glides(), orderedPanel, MessagePanel::Timing::LongFade);
+            break;
+        case StoredQuoteSent::Failed:
+            panel = new MessagePanel(c.clock(), c.glides(), failedPanel, MessagePanel::Timing::Plain, failedMs);
+            break;
+        case StoredQuoteSent::SignedOut:
+            // The sign-in dialog says why (it is open already when the shop refused the password).
+            if (self)
+                openRegWindow(*self);
+            return;
+        }
+        // A screen closed meanwhile: the panel shows over whatever is on top now.
+        c.screens().showPanel(panel, self.data());
+    });
+}
+
+}  // namespace brellow

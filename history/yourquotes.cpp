@@ -1,0 +1,193 @@
+#include "history/yourquotes.h"
+
+#include "account/accountentry.h"
+#include "account/accountsession.h"
+#include "history/listscrolling.h"
+#include "history/quotedetails.h"
+#include "history/quotelisting.h"
+#include "service/messagepanel.h"
+#include "service/replycleaning.h"
+#include "store/storenames.h"
+#include "ui/appcontext.h"
+
+
+namespace brellow {
+
+namespace {
+const QString list = QStringLiteral("quoteBtns");
+const QByteArray yProperty = QByteArrayLiteral("y");
+}  // namespace
+
+yourQuotes::yourQuotes(AppContext& context, QObject* parent)
+    : Screen(context, QStringLiteral("yourQuotes"), QUrl(QStringLiteral("qrc:/Brellow/History/yourQuotes.qml")), parent),
+      m_entries(new QuoteListModel(this)),
+      m_limitTest(context.clock(), listscroll::limitTestMs, Timer::Mode::OneShot, [this] { testLimits(); })
+{
+    addControls({QStringLiteral("backBtn"), QStringLiteral("topper"), QStringLiteral("bottom"), list,
+                 QStringLiteral("firstBox"), QStringLiteral("block")});
+    Control& quoteBtns = at(list);
+    quoteBtns.setY(placedY);
+    quoteBtns.setHeight(listscroll::entryHeight);
+    at(QStringLiteral("firstBox")).setVisible(false);
+    at(QStringLiteral("block")).setHeight(0);
+
+    on(QStringLiteral("backBtn"), Event::Click, [this] {
+        leave();
+        emit closeRequested();
+    });
+    request();
+}
+
+yourQuotes::~yourQuotes()
+{
+    context().glides().stopAll(&at(list));
+}
+
+quoteDetails* yourQuotes::details() const
+{
+    return m_details;
+}
+
+double yourQuotes::listY() const
+{
+    return at(list).y();
+}
+
+double yourQuotes::listHeight() const
+{
+    return at(list).height();
+}
+
+double yourQuotes::endLimit() const
+{
+    return listscroll::endLimit(placedY, listHeight());
+}
+
+void yourQuotes::request()
+{
+    context().quoteHistory().quotesArray.clear();
+    QPointer<yourQuotes> self = this;
+    AppContext* c = &context();
+    readHeldCredentials(context(), [self, c](std::optional<AccountCredentials> credentials) {
+        if (!credentials) {
+            if (self)
+                openRegWindow(*self);
+            return;
+        }
+        sendAccountQuery(*c, listingPath, {}, *credentials,
+                         [self, c](std::optional<QByteArray> body, AccountOutcome outcome, int) {
+                             if (body) {
+                                 if (self)
+                                     self->listed(*body);
+                                 else  // the screen has gone: the records are kept all the same
+                                     c->quoteHistory().quotesArray = listedQuotes(quoteListing(replyText(*body))).records;
+                                 return;
+                             }
+                             // A refused password has signed the broker out, and the dialog says so.
+                             if (outcome != AccountOutcome::CredentialsRefused)
+                                 c->screens().showPanel(new MessagePanel(c->clock(), c->glides(), failedPanel,
+                                                                         MessagePanel::Timing::Plain, failedMs),
+                                                        self.data());
+                         });
+    });
+}
+
+void yourQuotes::listed(const QByteArray& body)
+{
+    ListedQuotes listed = listedQuotes(quoteListing(replyText(body)));
+    context().quoteHistory().quotesArray = listed.records;
+    if (!listed.shown)
+        return;
+    const auto count = listed.records.size();
+    m_entries->setRecords(listed.records);
+    at(QStringLiteral("firstBox")).setVisible(true);
+    at(QStringLiteral("block")).setHeight(double(count - 1) * listscroll::entryHeight);
+    at(list).setHeight(double(count) * listscroll::entryHeight);
+
+    Store dfn = context().stores().open(installLogStore);
+    if (count > hintAbove && !dfn.contains(hintShownKey)) {
+        dfn.set(hintShownKey, QStringLiteral("Yes"));
+        dfn.commit();
+        auto* hint = new MessagePanel(context().clock(), context().glides(), hintPanel, MessagePanel::Timing::ShortFade);
+        hint->setText(QStringLiteral("Swipe up or down to see all your quotes."));
+        context().screens().showPanel(hint, this);
+    }
+}
+
+void yourQuotes::touchDown(double y)
+{
+    context().glides().stopAll(&at(list));
+    m_origYCord = listscroll::wholeUnit(y);
+    m_intYMove = m_newYMove = y;
+    m_older = m_newer = Sample{y, context().clock().elapsedMs()};
+    m_dragging = true;
+}
+
+void yourQuotes::touchMove(double y)
+{
+    if (!m_dragging)
+        return;
+    m_older = m_newer;
+    m_newer = Sample{y, context().clock().elapsedMs()};
+    Control& quoteBtns = at(list);
+    // Past a limit the drag ends as if the finger had lifted, and the list is put on the limit;
+    // the flick, if any, glides on from there.
+    if (const std::optional<double> limit = listscroll::limitTarget(quoteBtns.y(), endLimit())) {
+        quoteBtns.setY(*limit);
+        endDrag(y);
+        return;
+    }
+    m_newYMove = y;
+    quoteBtns.setY(quoteBtns.y() + listscroll::followStep(m_origYCord, y));
+    m_origYCord = listscroll::wholeUnit(y);
+}
+
+void yourQuotes::touchUp(double y, int entry)
+{
+    if (entry >= 0 && listscroll::isTap(m_intYMove, m_newYMove))
+        openEntry(entry);
+    if (m_dragging)
+        endDrag(y);
+}
+
+void yourQuotes::endDrag(double y)
+{
+    m_dragging = false;
+    const double v = listscroll::speed(m_older.y, m_older.ms, y, context().clock().elapsedMs());
+    context().glides().stopAll(&at(list));
+    if (const std::optional<double> distance = listscroll::flickDistance(v))
+        glideTo(listY() + *distance);
+    m_limitTest.start();
+}
+
+void yourQuotes::glideTo(double target)
+{
+    context().glides().glideProperty(&at(list), yProperty, target, listscroll::glideMs);
+}
+
+void yourQuotes::testLimits()
+{
+    if (const std::optional<double> limit = listscroll::limitTarget(listY(), endLimit()))
+        glideTo(*limit);
+}
+
+void yourQuotes::openEntry(int entry)
+{
+    if (entry >= m_entries->rowCount() || m_details)
+        return;
+    const double number = entryQuoteNumber(m_entries->quoteNum(entry));
+    quoteDetails* details = context().screens().open<quoteDetails>(context(), number);
+    m_details = details;
+    ScreenStack* screens = &context().screens();
+    connect(details, &Screen::closeRequested, screens, [screens, details] { screens->remove(details); });
+}
+
+void yourQuotes::leave()
+{
+    m_dragging = false;
+    m_limitTest.stop();
+    context().glides().stopAll(&at(list));
+    Screen::leave();
+}
+
+}  // namespace brellow

@@ -1,0 +1,195 @@
+// The quote history's artwork: every named control of both screens has its element, the list
+// draws entries only around what it shows and follows the screen's list position, a drag with
+// the finger moves it and a tap opens the quote, and screenshots of the list (at rest, scrolled,
+// empty) and of the details (a flat sheet, a booklet, sending).
+#include "account/accountrecord.h"
+#include "app/qmlplugins.h"
+#include "history/quotedetails.h"
+#include "history/yourquotes.h"
+#include "store/storenames.h"
+#include "support/testcontext.h"
+#include "support/viewstage.h"
+
+#include <QQuickItem>
+#include <QtTest>
+
+using namespace brellow;
+using brellow::test::TestContext;
+
+namespace {
+
+QByteArray listing(int count)
+{
+    QByteArray text = "[\"";
+    for (int i = 0; i < count; ++i) {
+        QByteArrayList fields(18);
+        fields[0] = QByteArray::number(1000 + i);
+        fields[1] = i % 2 ? "Booklet" : "Flat Sheet";
+        fields[2] = "Front: Full Color, Back: Black";
+        fields[3] = "100# C2S Cover 12x18";
+        fields[4] = "3.5 x 2";
+        fields[6] = "Folding,Lamination";
+        fields[7] = "Gloss Coating";
+        fields[9] = "1000";
+        fields[10] = "24";
+        fields[11] = "21";
+        fields[12] = "48";
+        fields[13] = "110.7";
+        fields[14] = "100";
+        fields[15] = "40";
+        fields[17] = "customer" + QByteArray::number(i) + "@printbuyer.example";
+        text += fields.join("---") + "~~~";
+    }
+    return text + "\"]";
+}
+
+int liveEntries(const test::ViewStage& stage)
+{
+    auto* list = stage.element(QStringLiteral("quoteListing"));
+    int n = 0;
+    if (!list)
+        return -1;
+    for (QQuickItem* child : list->property("contentItem").value<QQuickItem*>()->childItems())
+        if (child->objectName() == QLatin1String("quoteBtn") && child->isVisible())
+            ++n;
+    return n;
+}
+
+struct Listed
+{
+    explicit Listed(int count)
+    {
+        Store email = t->stores().open(emailSettingsStore);
+        email.set(yourEmailKey, QStringLiteral("ann@print.example"));
+        email.commit();
+        t.credentials.write(accountPasswordKey, QStringLiteral("Zq7-unique-Pa55word"));
+        // The hint was shown before: these views are of the list itself.
+        Store dfn = t->stores().open(installLogStore);
+        dfn.set(yourQuotes::hintShownKey, QStringLiteral("Yes"));
+        dfn.commit();
+        screen = t->screens().open<yourQuotes>(t.context());
+        t.transport.complete(0, listing(count));
+    }
+    TestContext t;
+    yourQuotes* screen = nullptr;
+};
+
+}  // namespace
+
+class HistoryViews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void listDrawsAScreenful();
+    void fingerScrollsAndTaps();
+    void emptyList();
+    void details_data();
+    void details();
+};
+
+void HistoryViews::listDrawsAScreenful()
+{
+    Listed l(2000);
+    test::ViewStage stage(*l.screen, QStringLiteral(SCREENSHOT_DIR));
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    stage.settle();
+    for (const QString& name : l.screen->controlNames())
+        if (name != QLatin1String("quoteBtns") && name != QLatin1String("firstBox") && name != QLatin1String("block"))
+            QVERIFY2(stage.element(name), qPrintable(name));
+    QVERIFY(stage.isTouchTarget(QStringLiteral("backBtn")));
+    // A screenful and a margin, of 2000.
+    const int live = liveEntries(stage);
+    QVERIFY2(live >= 5 && live <= 12, qPrintable(QString::number(live)));
+    stage.shot(QStringLiteral("yourQuotes.png"));
+
+    // The view follows the list's position, wherever the screen puts it: entry i is drawn
+    // 100 i below the list's top.
+    l.screen->at(QStringLiteral("quoteBtns")).setY(yourQuotes::placedY - 1234.5);
+    stage.settle();
+    const auto drawnTop = [&stage](int index) -> double {
+        for (QQuickItem* child : stage.element("quoteListing")->property("contentItem").value<QQuickItem*>()->childItems())
+            if (child->objectName() == QLatin1String("quoteBtn") && child->property("index").toInt() == index)
+                return child->mapToItem(stage.view.contentItem(), QPointF(0, 0)).y();
+        return -1;
+    };
+    QVERIFY(qAbs(drawnTop(14) - (yourQuotes::placedY - 1234.5 + 1400)) < 0.01);
+    QVERIFY(qAbs(drawnTop(15) - (yourQuotes::placedY - 1234.5 + 1500)) < 0.01);
+    stage.shot(QStringLiteral("yourQuotes-between.png"));
+    l.screen->at(QStringLiteral("quoteBtns")).setY(l.screen->endLimit());
+    stage.settle();
+    QVERIFY(liveEntries(stage) <= 12);
+    bool lastShown = false;
+    for (QQuickItem* child : stage.element("quoteListing")->property("contentItem").value<QQuickItem*>()->childItems())
+        lastShown = lastShown || (child->objectName() == QLatin1String("quoteBtn") && child->property("index").toInt() == 1999);
+    QVERIFY(lastShown);
+    stage.shot(QStringLiteral("yourQuotes-end.png"));
+}
+
+void HistoryViews::fingerScrollsAndTaps()
+{
+    Listed l(12);
+    test::ViewStage stage(*l.screen, QStringLiteral(SCREENSHOT_DIR));
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    stage.settle();
+    const double startY = l.screen->listY();
+    QTest::mousePress(&stage.view, Qt::LeftButton, {}, QPoint(500, 500));
+    for (int y = 490; y >= 400; y -= 10)
+        QTest::mouseMove(&stage.view, QPoint(500, y));
+    QTest::mouseRelease(&stage.view, Qt::LeftButton, {}, QPoint(500, 400));
+    QVERIFY(l.screen->listY() < startY - 50);
+    l.t.clock.advance(2000);
+    stage.settle();
+    stage.shot(QStringLiteral("yourQuotes-scrolled.png"));
+
+    // A tap on the first entry shown opens its quote.
+    QTest::mouseClick(&stage.view, Qt::LeftButton, {}, QPoint(500, 300));
+    QVERIFY(l.screen->details());
+}
+
+void HistoryViews::emptyList()
+{
+    Listed l(0);
+    test::ViewStage stage(*l.screen, QStringLiteral(SCREENSHOT_DIR));
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    stage.settle();
+    QCOMPARE(liveEntries(stage), 0);
+    stage.shot(QStringLiteral("yourQuotes-empty.png"));
+}
+
+void HistoryViews::details_data()
+{
+    QTest::addColumn<double>("number");
+    QTest::addColumn<bool>("sending");
+    QTest::addColumn<QString>("shot");
+
+    QTest::newRow("flat sheet") << 1000.0 << false << "quoteDetails-flat.png";
+    QTest::newRow("booklet") << 1001.0 << false << "quoteDetails-booklet.png";
+    QTest::newRow("sending") << 1000.0 << true << "quoteDetails-sending.png";
+    QTest::newRow("not listed") << 5.0 << false << "quoteDetails-unlisted.png";
+}
+
+void HistoryViews::details()
+{
+    QFETCH(double, number);
+    QFETCH(bool, sending);
+    QFETCH(QString, shot);
+    Listed l(3);
+    auto* details = l.t->screens().open<quoteDetails>(l.t.context(), number);
+    test::ViewStage stage(*details, QStringLiteral(SCREENSHOT_DIR));
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    stage.settle();
+    for (const QString& name : details->controlNames())
+        if (name != QLatin1String("loadingAnim") && name != QLatin1String("pages"))
+            QVERIFY2(stage.element(name), qPrintable(name));
+    for (const char* button : {"backBtn", "invoiceBtn", "orderBtn"})
+        QVERIFY(stage.isTouchTarget(QString::fromLatin1(button)));
+    if (sending) {
+        stage.click(QStringLiteral("orderBtn"));
+        QVERIFY(details->at(QStringLiteral("loadingAnim")).isVisible());
+        stage.settle();
+    }
+    stage.shot(shot);
+}
+
+QTEST_MAIN(HistoryViews)
+#include "tst_historyviews.moc"
