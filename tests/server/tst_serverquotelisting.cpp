@@ -164,4 +164,4 @@ void QuoteListing::customerAddressesAsShown()
 }
 
 QTEST_APPLESS_MAIN(QuoteListing)
-#include "tst_quotelisting.moc"
+#include "tst_serverquotelisting.moc"
