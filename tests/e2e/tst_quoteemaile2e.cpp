@@ -2,10 +2,15 @@
 // stand-in service: the business cards of the worked example go out as two messages (the
 // customer's copy and the broker's copy with cost and profit), into the outbox or through an SMTP
 // relay this test starts; the images they reference are served; a typed From that is not the
-// broker's only becomes the Reply-To.
+// broker's only becomes the Reply-To; a booklet's own lines. Then the quote history: each broker
+// lists only their own quotes, and a listed quote is sent again to its customer and ordered from
+// the shop's estimating address.
 #include "account/accountrecord.h"
 #include "branding/emallogosettings.h"
 #include "branding/howtogetlogo.h"
+#include "history/quotedetails.h"
+#include "history/quotelistmodel.h"
+#include "history/yourquotes.h"
 #include "quoting/booklet/bookletspecs2.h"
 #include "quoting/email/emailpopup.h"
 #include "quoting/flat/flatsheetspecs2.h"
@@ -128,7 +133,7 @@ private:
 // business cards entered and priced on the quote screen.
 struct Broker
 {
-    explicit Broker(ServerProcess& server)
+    explicit Broker(ServerProcess& server, const QString& broker = ::broker)
         : app(server.baseUrl(), QStringLiteral("admin"), QStringLiteral("unused"))
     {
         AppContext& context = app.context();
@@ -164,7 +169,7 @@ struct Broker
     }
 
     // E-mail, the customer's address typed (and the From, when given), Send.
-    bool send(const QString& from = QString())
+    bool send(const QString& from = QString(), const QString& customer = ::customer)
     {
         if (!screen->tap("FSEmail"))
             return false;
@@ -210,6 +215,8 @@ private slots:
     void throughAnSmtpRelay();
     void aTypedFromIsOnlyTheReplyTo();
     void aBookletQuoteLandsWithItsOwnLines();
+    void eachBrokerListsOnlyTheirOwnQuotes();
+    void aListedQuoteIsSentAgainAndOrdered();
 };
 
 void QuoteEmailE2E::aQuoteLandsAsTwoMessagesInTheOutbox()
@@ -376,6 +383,105 @@ void QuoteEmailE2E::aBookletQuoteLandsWithItsOwnLines()
     QVERIFY(mails[0].parts.value("text/html").contains(QStringLiteral("Price: ") + shown));
     QVERIFY(mails[1].parts.value("text/html").contains(QStringLiteral("Quoted Price: ") + shown));
     QVERIFY(mails[1].parts.value("text/html").contains(QStringLiteral("Your Cost: $")));
+}
+
+namespace {
+
+// The broker's quote list as the start screen's button opens it, once its listing has arrived.
+yourQuotes* openHistory(Broker& b, int expected)
+{
+    AppContext& context = b.app.context();
+    auto* list = context.screens().open<yourQuotes>(context);
+    if (!waitFor([&] { return list->entries()->rowCount() >= expected || b.panelShown("errorMC2"); }))
+        return nullptr;
+    return list;
+}
+
+// The quote e-mails of one send: two more messages in the outbox.
+bool sendAndWait(Broker& b, ServerProcess& server, const QString& customer)
+{
+    const qsizetype before = mailFiles(outbox(server)).size();
+    return b.send(QString(), customer)
+           && waitFor([&] { return mailFiles(outbox(server)).size() >= before + 2 || b.panelShown("errorMC2"); })
+           && mailFiles(outbox(server)).size() == before + 2;
+}
+
+// The message that arrived in the outbox since `before`.
+MailFile newMessage(ServerProcess& server, const QStringList& before)
+{
+    for (const QString& name : mailFiles(outbox(server)))
+        if (!before.contains(name))
+            return readMailFile(readFile(QDir(outbox(server)).filePath(name)));
+    return MailFile{};
+}
+
+}  // namespace
+
+void QuoteEmailE2E::eachBrokerListsOnlyTheirOwnQuotes()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    Broker ann(server);
+    QVERIFY(ann.registered);
+    Broker carl(server, QStringLiteral("carl@other-broker.example"));
+    QVERIFY(carl.registered);
+    QVERIFY(sendAndWait(ann, server, QStringLiteral("first@customer.example")));
+    QVERIFY(sendAndWait(carl, server, QStringLiteral("carls@customer.example")));
+    QVERIFY(sendAndWait(ann, server, QStringLiteral("second@customer.example")));
+
+    yourQuotes* annsList = openHistory(ann, 2);
+    QVERIFY(annsList);
+    QCOMPARE(annsList->entries()->rowCount(), 2);
+    // Newest first; the quote numbers rise across the shop.
+    QCOMPARE(annsList->entries()->quoteNum(0), QString("1002"));
+    QCOMPARE(annsList->entries()->custEmail(0), QString("second@customer.example"));
+    QCOMPARE(annsList->entries()->quoteNum(1), QString("1000"));
+    QCOMPARE(annsList->entries()->custEmail(1), QString("first@customer.example"));
+
+    yourQuotes* carlsList = openHistory(carl, 1);
+    QVERIFY(carlsList);
+    QCOMPARE(carlsList->entries()->rowCount(), 1);
+    QCOMPARE(carlsList->entries()->quoteNum(0), QString("1001"));
+    QCOMPARE(carlsList->entries()->custEmail(0), QString("carls@customer.example"));
+}
+
+void QuoteEmailE2E::aListedQuoteIsSentAgainAndOrdered()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    Broker ann(server);
+    QVERIFY(ann.registered);
+    QVERIFY(sendAndWait(ann, server, customer));
+    yourQuotes* list = openHistory(ann, 1);
+    QVERIFY(list);
+    list->touchDown(400);
+    list->touchUp(400, 0);
+    quoteDetails* details = list->details();
+    QVERIFY(details);
+
+    // Sent again: to the customer the quote went to, as an invoice.
+    QStringList before = mailFiles(outbox(server));
+    QVERIFY(details->tap("invoiceBtn"));
+    QVERIFY(waitFor([&] { return ann.panelShown("invoiceConfirm") || ann.panelShown("errorMC2"); }));
+    QVERIFY(ann.panelShown("invoiceConfirm"));
+    const MailFile again = newMessage(server, before);
+    QVERIFY2(again.error.isEmpty(), qPrintable(again.error));
+    QCOMPARE(again.header("to"), customer.toUtf8());
+    QCOMPARE(again.header("from"), broker.toUtf8());
+    QVERIFY(again.parts.value("text/html").contains(QStringLiteral("Invoice # 1000")));
+    QVERIFY(again.parts.value("text/html").contains(QStringLiteral("$217")));
+    ann.app.clock.advance(2000);
+
+    // Ordered: to the shop's estimating address only.
+    before = mailFiles(outbox(server));
+    QVERIFY(details->tap("orderBtn"));
+    QVERIFY(waitFor([&] { return ann.panelShown("orderConfirm") || ann.panelShown("errorMC2"); }));
+    QVERIFY(ann.panelShown("orderConfirm"));
+    const MailFile order = newMessage(server, before);
+    QVERIFY2(order.error.isEmpty(), qPrintable(order.error));
+    QCOMPARE(order.header("to"), QByteArray("estimating@shop.invalid"));
+    QCOMPARE(order.header("subject"), QByteArray("Print order"));
+    QVERIFY(order.parts.value("text/html").contains(QStringLiteral("Order # 1000")));
 }
 
 QTEST_MAIN(QuoteEmailE2E)
