@@ -46,15 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         BRELLOW_FUZZ_CHECK(one.array().at(0).toString().toStdString() == quote.record[i]);
     }
 
-    const QStringList records = quoteListRecords(replyText(QByteArray::fromStdString(listing)));
+    const QList<QStringList> records = quoteListing(replyText(QByteArray::fromStdString(listing)));
     BRELLOW_FUZZ_CHECK(records.size() == 3);
     const auto shown = shownCustomerAddresses(listing);
     BRELLOW_FUZZ_CHECK(shown.size() == 2);
     for (qsizetype r = 0; r < 2; ++r) {
-        QString record = records[r];
-        for (const char* step : {"\\", "\"", ",\\", "\\\\/", "\\", "\""})
-            removeFirst(record, QString::fromLatin1(step));
-        const QStringList appFields = splitFields(record);
+        const QStringList& appFields = records[r];
         BRELLOW_FUZZ_CHECK(appFields.size() == 18);
         BRELLOW_FUZZ_CHECK(appFields[17].toStdString() == shown[std::size_t(r)]);
     }

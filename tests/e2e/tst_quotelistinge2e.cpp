@@ -85,16 +85,10 @@ Reply listing(const ServerProcess& server, const std::string& broker, const std:
     return post(server, "/returnCustomersQuoteDatabase.php", withCredentials({}, broker, pass));
 }
 
-// The listing as the app reads it: its quote-list records, then each record's removals and split.
+// The listing as the app reads it.
 QList<QStringList> appRecords(const std::string& reply)
 {
-    QList<QStringList> records;
-    for (QString record : brellow::quoteListRecords(brellow::replyText(QByteArray::fromStdString(reply)))) {
-        for (const char* step : {"\\", "\"", ",\\", "\\\\/", "\\", "\""})
-            brellow::removeFirst(record, QString::fromLatin1(step));
-        records.append(brellow::splitFields(record));
-    }
-    return records;
+    return brellow::quoteListing(brellow::replyText(QByteArray::fromStdString(reply)));
 }
 
 QString outbox(const ServerProcess& server)
