@@ -21,16 +21,6 @@ const QString changePassBtn = QStringLiteral("changePassBtn");
 const QString changeBtn = QStringLiteral("changeBtn");
 const QString cancelBtn = QStringLiteral("cancelBtn");
 
-// A panel over the screen (removed with it), or over whatever shows when the screen has gone.
-void showPanel(AppContext& context, const QString& name, MessagePanel::Timing timing, Screen* over,
-               qint64 plainMs = 0, const QString& wording = QString())
-{
-    auto* panel = new MessagePanel(context.clock(), context.glides(), name, timing, plainMs);
-    if (!wording.isEmpty())
-        panel->setText(wording);
-    context.screens().showPanel(panel, over);
-}
-
 // What a refusal of the service says, where it says more than the dialog's panel.
 QString refusalWording(int status)
 {
@@ -111,9 +101,9 @@ void registrationInfo::save()
                            [&context, self](AccountOutcome outcome, int) {
                                // The details stay on the device either way; the broker may save again.
                                if (outcome == AccountOutcome::Failed)
-                                   showPanel(context, QStringLiteral("errorMC2"), MessagePanel::Timing::ShortFade, self);
+                                   context.showPanel(QStringLiteral("errorMC2"), MessagePanel::Timing::ShortFade, self);
                                else if (outcome == AccountOutcome::Refused)
-                                   showPanel(context, QStringLiteral("errorMC4"), MessagePanel::Timing::ShortFade, self, 0,
+                                   context.showPanel(QStringLiteral("errorMC4"), MessagePanel::Timing::ShortFade, self, 0,
                                              QStringLiteral("The shop did not take these details."));
                            });
     });
@@ -144,10 +134,7 @@ void registrationInfo::closeDialog()
 
 void registrationInfo::refuseChange(const QString& panelName, const QString& wording)
 {
-    auto* panel = new MessagePanel(context().clock(), context().glides(), panelName, MessagePanel::Timing::Plain, refusalMs);
-    if (!wording.isEmpty())
-        panel->setText(wording);
-    context().screens().showPanel(panel, this);
+    MessagePanel* panel = context().showPanel(panelName, MessagePanel::Timing::Plain, this, refusalMs, wording);
     QPointer<AccountChangeDialog> dialog = m_dialog;
     connect(panel, &MessagePanel::removed, this, [this, dialog] {
         if (dialog && dialog == m_dialog)
@@ -199,7 +186,7 @@ void registrationInfo::changeEmail()
                                    self->refuseChange(QStringLiteral("errorMC3"), refusalWording(status));
                                    break;
                                case AccountOutcome::Failed:
-                                   showPanel(context, QStringLiteral("errorMC2"), MessagePanel::Timing::ShortFade, self);
+                                   context.showPanel(QStringLiteral("errorMC2"), MessagePanel::Timing::ShortFade, self);
                                    asked->setWaiting(false);
                                    break;
                                case AccountOutcome::CredentialsRefused:
@@ -249,7 +236,7 @@ void registrationInfo::changePassword()
                                    self->refuseChange(QStringLiteral("errorMC4"));
                                    break;
                                case AccountOutcome::Failed:
-                                   showPanel(context, QStringLiteral("errorMC2"), MessagePanel::Timing::ShortFade, self);
+                                   context.showPanel(QStringLiteral("errorMC2"), MessagePanel::Timing::ShortFade, self);
                                    asked->setWaiting(false);
                                    break;
                                }

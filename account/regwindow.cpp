@@ -21,13 +21,6 @@ const QString contBtn = QStringLiteral("contBtn");
 // A hidden slide's place lies this far off the stage, out of view and out of reach.
 constexpr qreal outOfView = -2000;
 
-MessagePanel* showPanel(AppContext& context, const QString& name, MessagePanel::Timing timing, Screen* over)
-{
-    auto* panel = new MessagePanel(context.clock(), context.glides(), name, timing);
-    context.screens().showPanel(panel, over);
-    return panel;
-}
-
 }  // namespace
 
 regWindow::regWindow(AppContext& context, Screen& opener, QObject* parent)
@@ -111,11 +104,11 @@ void regWindow::signIn()
     connect(reply, &PendingReply::completed, reply, [&context, opener, dialog, typed](const QByteArray& body) {
         const auto account = signInRecord(standardChain(replyText(body)), typed.email, typed.password);
         if (!account) {
-            showPanel(context, QStringLiteral("errorMC3"), MessagePanel::Timing::ShortFade, opener);
+            context.showPanel(QStringLiteral("errorMC3"), MessagePanel::Timing::ShortFade, opener);
             return;
         }
         keepAccount(context.stores(), context.credentials(), *account);
-        MessagePanel* panel = showPanel(context, QStringLiteral("regLogConfirm"), MessagePanel::Timing::ShortFade, opener);
+        MessagePanel* panel = context.showPanel(QStringLiteral("regLogConfirm"), MessagePanel::Timing::ShortFade, opener);
         if (dialog)
             connect(panel, &MessagePanel::removed, dialog, &regWindow::signedInPanelRemoved);
     });
@@ -155,11 +148,11 @@ void regWindow::registerAccount()
     PendingReply* reply = context.service().formRequest(QStringLiteral("writeCompany.php"), fields);
     connect(reply, &PendingReply::completed, reply, [&context, opener, account](const QByteArray& body) {
         if (!isSuccessReply(standardChain(replyText(body)))) {
-            showPanel(context, QStringLiteral("errorMC6"), MessagePanel::Timing::LongFade, opener);
+            context.showPanel(QStringLiteral("errorMC6"), MessagePanel::Timing::LongFade, opener);
             return;
         }
         keepAccount(context.stores(), context.credentials(), account);
-        showPanel(context, QStringLiteral("regConfirm"), MessagePanel::Timing::ShortFade, opener);
+        context.showPanel(QStringLiteral("regConfirm"), MessagePanel::Timing::ShortFade, opener);
     });
 }
 

@@ -73,24 +73,23 @@ void quoteDetails::send(StoredQuoteAction action)
     sendStoredQuote(c, action, at(QStringLiteral("quoteNum")).text(), shown(), [&c, self, action](StoredQuoteSent sent) {
         if (self && --self->m_sending == 0)
             self->at(QStringLiteral("loadingAnim")).setVisible(false);
-        MessagePanel* panel = nullptr;
+        // A screen closed meanwhile: the panel shows over whatever is on top now.
         switch (sent) {
         case StoredQuoteSent::Sent:
-            panel = action == StoredQuoteAction::Resend
-                        ? new MessagePanel(c.clock(), c.glides(), resentPanel, MessagePanel::Timing::ShortFade)
-                        : new MessagePanel(c.clock(), c.glides(), orderedPanel, MessagePanel::Timing::LongFade);
+            if (action == StoredQuoteAction::Resend)
+                c.showPanel(resentPanel, MessagePanel::Timing::ShortFade, self.data());
+            else
+                c.showPanel(orderedPanel, MessagePanel::Timing::LongFade, self.data());
             break;
         case StoredQuoteSent::Failed:
-            panel = new MessagePanel(c.clock(), c.glides(), failedPanel, MessagePanel::Timing::Plain, failedMs);
+            c.showPanel(failedPanel, MessagePanel::Timing::Plain, self.data(), failedMs);
             break;
         case StoredQuoteSent::SignedOut:
             // The sign-in dialog says why (it is open already when the shop refused the password).
             if (self)
                 openRegWindow(*self);
-            return;
+            break;
         }
-        // A screen closed meanwhile: the panel shows over whatever is on top now.
-        c.screens().showPanel(panel, self.data());
     });
 }
 

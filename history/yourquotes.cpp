@@ -85,9 +85,7 @@ void yourQuotes::request()
                              }
                              // A refused password has signed the broker out, and the dialog says so.
                              if (outcome != AccountOutcome::CredentialsRefused)
-                                 c->screens().showPanel(new MessagePanel(c->clock(), c->glides(), failedPanel,
-                                                                         MessagePanel::Timing::Plain, failedMs),
-                                                        self.data());
+                                 c->showPanel(failedPanel, MessagePanel::Timing::Plain, self.data(), failedMs);
                          });
     });
 }
@@ -108,9 +106,8 @@ void yourQuotes::listed(const QByteArray& body)
     if (count > hintAbove && !dfn.contains(hintShownKey)) {
         dfn.set(hintShownKey, QStringLiteral("Yes"));
         dfn.commit();
-        auto* hint = new MessagePanel(context().clock(), context().glides(), hintPanel, MessagePanel::Timing::ShortFade);
-        hint->setText(QStringLiteral("Swipe up or down to see all your quotes."));
-        context().screens().showPanel(hint, this);
+        context().showPanel(hintPanel, MessagePanel::Timing::ShortFade, this, 0,
+                            QStringLiteral("Swipe up or down to see all your quotes."));
     }
 }
 

@@ -46,4 +46,14 @@ void AppContext::loadAdminCredentials()
     });
 }
 
+MessagePanel* AppContext::showPanel(const QString& name, MessagePanel::Timing timing, Screen* over, qint64 plainMs,
+                                    const QString& wording)
+{
+    auto* panel = new MessagePanel(clock(), glides(), name, timing, plainMs);
+    if (!wording.isEmpty())
+        panel->setText(wording);
+    screens().showPanel(panel, over);
+    return panel;
+}
+
 }  // namespace brellow

@@ -1,4 +1,5 @@
 #pragma once
+#include "service/messagepanel.h"
 #include "platform/frameticker.h"
 #include "history/historyvalues.h"
 #include "platform/glides.h"
@@ -85,6 +86,11 @@ public:
     ServiceClient& service() { return m_service; }
     SettingsPublisher& settingsPublisher() { return m_publisher; }
     ScreenStack& screens() { return m_screens; }
+    // A message panel by name, shown now over the screen (removed with it; over the top screen
+    // without one). plainMs is the showing time of a Plain panel; wording, when given, replaces
+    // the name's usual wording for this showing.
+    MessagePanel* showPanel(const QString& name, MessagePanel::Timing timing, Screen* over = nullptr,
+                            qint64 plainMs = 0, const QString& wording = QString());
 
     // Reads the administrator credentials kept at an earlier login, so that settings uploads
     // can prove them to the service. Answers may arrive after the call.

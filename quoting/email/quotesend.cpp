@@ -26,9 +26,7 @@ QString storedText(const Store& store, const QString& key)
 
 void showNotSent(AppContext& context, Screen* over)
 {
-    auto* panel = new MessagePanel(context.clock(), context.glides(), quoteNotSentPanel, MessagePanel::Timing::Plain,
-                                   quoteNotSentMs);
-    context.screens().showPanel(panel, over);
+    context.showPanel(quoteNotSentPanel, MessagePanel::Timing::Plain, over, quoteNotSentMs);
 }
 
 struct Send

@@ -7,6 +7,7 @@
 #include "service/replycleaning.h"
 #include "support/mailfile.h"
 #include "support/serverprocess.h"
+#include "support/smtpsink.h"
 
 #include <httplib.h>
 
@@ -21,6 +22,7 @@
 using brellow::test::MailFile;
 using brellow::test::readMailFile;
 using brellow::test::ServerProcess;
+using brellow::test::SmtpSink;
 
 namespace {
 
@@ -117,41 +119,6 @@ QByteArray readFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// The local SMTP sink (smtpsink.py) as a child process: messages land in its folder.
-class SmtpSink
-{
-public:
-    bool start()
-    {
-        m_process.setProgram(QStringLiteral("python3"));
-        m_process.setArguments({QFINDTESTDATA("smtpsink.py"), m_dir.path()});
-        m_process.start();
-        const QDeadlineTimer deadline(20000);
-        if (!m_process.waitForStarted(int(deadline.remainingTime())))
-            return false;
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(int(deadline.remainingTime())))
-                return false;
-        const QList<QByteArray> words = m_process.readLine().trimmed().split(' ');
-        m_port = words.size() == 2 && words[0] == "listening" ? words[1].toInt() : 0;
-        return m_port > 0;
-    }
-    ~SmtpSink()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    QString url() const { return QStringLiteral("smtp://127.0.0.1:%1").arg(m_port); }
-    QString folder() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    int m_port = 0;
-};
 
 void verifyCustomersCopy(const MailFile& mail, const QByteArray& replyTo)
 {
@@ -444,7 +411,7 @@ void MailerE2e::badMailSettingsStopTheStart()
 void MailerE2e::throughAnSmtpRelay()
 {
     SmtpSink sink;
-    QVERIFY(sink.start());
+    QVERIFY(sink.start(QFINDTESTDATA("smtpsink.py")));
     ServerProcess relayed;
     relayed.setOption(QStringLiteral("smtp"), sink.url());
     QVERIFY2(relayed.start(), qPrintable(relayed.errorString()));

@@ -24,6 +24,7 @@
 #include "support/mailfile.h"
 #include "support/quotesupport.h"
 #include "support/serverprocess.h"
+#include "support/smtpsink.h"
 #include "ui/appcontext.h"
 
 #include <QBuffer>
@@ -42,6 +43,7 @@ using brellow::test::LiveApp;
 using brellow::test::MailFile;
 using brellow::test::readMailFile;
 using brellow::test::ServerProcess;
+using brellow::test::SmtpSink;
 using brellow::test::waitFor;
 
 namespace {
@@ -93,41 +95,6 @@ QStringList imageAddresses(const QString& html)
         found.append(it.next().captured(1));
     return found;
 }
-
-// The source of the local SMTP sink: messages land in its folder as 1.eml, 2.eml ...
-class SmtpSink
-{
-public:
-    bool start()
-    {
-        m_process.setProgram(QStringLiteral("python3"));
-        m_process.setArguments({QFINDTESTDATA("smtpsink.py"), m_dir.path()});
-        m_process.start();
-        const QDeadlineTimer deadline(20000);
-        if (!m_process.waitForStarted(int(deadline.remainingTime())))
-            return false;
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(int(deadline.remainingTime())))
-                return false;
-        const QList<QByteArray> words = m_process.readLine().trimmed().split(' ');
-        m_port = words.size() == 2 && words[0] == "listening" ? words[1].toInt() : 0;
-        return m_port > 0;
-    }
-    ~SmtpSink()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    QString url() const { return QStringLiteral("smtp://127.0.0.1:%1").arg(m_port); }
-    QString folder() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    int m_port = 0;
-};
 
 // A signed-in broker's installation against the server, with the company block stored and the
 // business cards entered and priced on the quote screen.
@@ -314,7 +281,7 @@ void QuoteEmailE2E::theEmailsShowTheBrokersOwnLogo()
 void QuoteEmailE2E::throughAnSmtpRelay()
 {
     SmtpSink sink;
-    QVERIFY(sink.start());
+    QVERIFY(sink.start(QFINDTESTDATA("smtpsink.py")));
     ServerProcess server;
     server.setOption(QStringLiteral("smtp"), sink.url());
     QVERIFY2(server.start(), qPrintable(server.errorString()));
