@@ -62,17 +62,17 @@ Item {
                 Column {
                     spacing: 8
                     Label { text: "Sheet width (" + popup.screen.sizeUnit + ")" }
-                    FieldItem { control: popup.screen.control("Width"); keyboard: Qt.ImhFormattedNumbersOnly; selectOnFocus: true; width: 161; height: 52 }
+                    FieldItem { control: popup.screen.control("Width"); keyboard: Qt.ImhFormattedNumbersOnly; width: 161; height: 52 }
                 }
                 Column {
                     spacing: 8
                     Label { text: "Sheet height (" + popup.screen.sizeUnit + ")" }
-                    FieldItem { control: popup.screen.control("Height"); keyboard: Qt.ImhFormattedNumbersOnly; selectOnFocus: true; width: 161; height: 52 }
+                    FieldItem { control: popup.screen.control("Height"); keyboard: Qt.ImhFormattedNumbersOnly; width: 161; height: 52 }
                 }
                 Column {
                     spacing: 8
                     Label { text: "Cost per sheet ($)" }
-                    FieldItem { control: popup.screen.control("Cost"); keyboard: Qt.ImhFormattedNumbersOnly; selectOnFocus: true; width: 162; height: 52 }
+                    FieldItem { control: popup.screen.control("Cost"); keyboard: Qt.ImhFormattedNumbersOnly; width: 162; height: 52 }
                 }
             }
         }

@@ -16,8 +16,10 @@ ControlItem {
     property int enterKey: Qt.EnterKeyDefault
     // Which soft keyboard the field asks for (Qt.ImhDigitsOnly, Qt.ImhFormattedNumbersOnly, ...).
     property int keyboard: Qt.ImhNone
-    // Taking the focus selects the whole text, so what is typed next replaces it.
-    property bool selectOnFocus: false
+    // Taking the focus selects the whole text, so what is typed next replaces it: a number field
+    // shows a preset or a stored number, and a finger landing in the middle of "0" must not turn
+    // a typed 40 into 400.
+    property bool selectOnFocus: (keyboard & (Qt.ImhDigitsOnly | Qt.ImhFormattedNumbersOnly)) !== 0
     implicitWidth: 200
     implicitHeight: Theme.touchTarget
 

@@ -3,6 +3,7 @@
 // of a refused save and of the custom logo in the logo slot.
 #include "app/qmlplugins.h"
 #include "settings/additionaloperations.h"
+#include "settings/generalsettings.h"
 #include "settings/pricebreaks.h"
 #include "settings/shopsettingssave.h"
 #include "support/testcontext.h"
@@ -13,6 +14,7 @@
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QtTest>
+#include <functional>
 
 using namespace brellow;
 using brellow::test::TestContext;
@@ -61,11 +63,45 @@ class PricingTablesViews : public QObject
 {
     Q_OBJECT
 private slots:
+    void touchedNumberIsReplacedByWhatIsTyped_data();
+    void touchedNumberIsReplacedByWhatIsTyped();
     void priceBreaks();
     void additionalOperations();
     void customLogoInTheSlot();
     void saveAfterARestartAsksForTheLogin();
 };
+
+void PricingTablesViews::touchedNumberIsReplacedByWhatIsTyped_data()
+{
+    using Open = std::function<Screen*(TestContext&)>;
+    QTest::addColumn<Open>("open");
+    QTest::addColumn<QString>("field");
+    const Open general = [](TestContext& t) { return t->screens().open<GeneralSettings>(t.context()); };
+    const Open breaks = [](TestContext& t) { return t->screens().open<PriceBreaks>(t.context()); };
+    const Open operations = [](TestContext& t) { return t->screens().open<AdditionalOperations>(t.context()); };
+    QTest::newRow("mark-up") << general << QStringLiteral("MarkUpEntry");
+    QTest::newRow("price break, first field") << breaks << PriceBreaks::fieldNames().first();
+    QTest::newRow("price break, last field") << breaks << PriceBreaks::fieldNames().last();
+    QTest::newRow("operation cost") << operations << AdditionalOperations::costField(1);
+}
+
+// A finger on the middle of a preset or stored number, then keys: what is typed replaces the
+// number (a 40 typed over "0" must not save 400).
+void PricingTablesViews::touchedNumberIsReplacedByWhatIsTyped()
+{
+    QFETCH(std::function<Screen*(TestContext&)>, open);
+    QFETCH(QString, field);
+    TestContext t;
+    Screen* screen = open(t);
+    Stage stage(*screen);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    const QString shown = screen->at(field).text();
+    QVERIFY2(!shown.isEmpty(), qPrintable(field));
+    stage.click(field);
+    stage.type("40");
+    QCOMPARE(screen->at(field).text(), QStringLiteral("40"));
+    QCOMPARE(stage.shownText(field), QStringLiteral("40"));
+}
 
 void PricingTablesViews::priceBreaks()
 {
