@@ -73,4 +73,14 @@ QString numberQText(double value)
     return QString::fromStdString(numberText(value));
 }
 
+QString roundedNumberText(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return numberQText(value);
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::round(value * scale) / scale;
+    // A value too large to scale stays as it is; -0.0004 rounds to 0, not "-0".
+    return numberQText(std::isfinite(rounded) ? rounded + 0.0 : value);
+}
+
 }  // namespace brellow

@@ -10,6 +10,10 @@ namespace brellow {
 std::string numberText(double value);
 QString numberQText(double value);
 
+// The number rounded to at most that many decimals, then written as above: for reading on
+// screen, where 0.4724409448818898 says no more than 0.472 ("12", "0.25", "-0.001").
+QString roundedNumberText(double value, int decimals);
+
 // Appends the same text to out; for hot paths that build many texts.
 void appendNumberText(std::string& out, double value);
 

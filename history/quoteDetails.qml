@@ -19,12 +19,16 @@ Rectangle {
         property int size: Theme.bodySize
         property bool strong: false
         property color ink: Theme.ink
+        // Lines the text may wrap to before it is cut.
+        property int lines: 1
         width: 440
         height: shown.implicitHeight
         Text {
             id: shown
             width: parent.width
             text: line.control ? line.control.text : ""
+            wrapMode: line.lines > 1 ? Text.Wrap : Text.NoWrap
+            maximumLineCount: line.lines
             elide: Text.ElideRight
             color: line.ink
             font.pixelSize: line.size
@@ -60,8 +64,9 @@ Rectangle {
             spacing: 14
             Line { control: page.screen.control("trimSize") }
             Line { control: page.screen.control("quantity") }
-            Line { control: page.screen.control("paperStock") }
-            Line { control: page.screen.control("frontColors") }
+            // A booklet's names its cover and its inside stock, and both colours.
+            Line { control: page.screen.control("paperStock"); lines: 2 }
+            Line { control: page.screen.control("frontColors"); lines: 2 }
             Line { control: page.screen.control("coating") }
             Line { control: page.screen.control("pages") }
             Line { control: page.screen.control("numberUp") }

@@ -32,4 +32,11 @@ QString dollarText(double amount)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
+QString pressSheetCaption(double width, double height, double margin, double bleed)
+{
+    return QStringLiteral("Sheet %1 x %2, margin %3, bleed %4")
+        .arg(roundedNumberText(width, 3), roundedNumberText(height, 3), roundedNumberText(margin, 3),
+             roundedNumberText(bleed, 3));
+}
+
 }  // namespace brellow

@@ -13,4 +13,9 @@ QString dollarText(double amount);
 // A whole count as text: "48".
 QString countText(std::int32_t count);
 
+// The press sheet a calculation laid the job out on, as the job details caption it:
+// "Sheet 12 x 18, margin 0.25, bleed 0.125", each number to at most three decimals (a metric
+// sheet read in inches is 0.472 wide, not 0.4724409448818898).
+QString pressSheetCaption(double width, double height, double margin, double bleed);
+
 }  // namespace brellow

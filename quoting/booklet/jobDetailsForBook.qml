@@ -26,11 +26,16 @@ Item {
         property bool strong: false
         property string placeholder
         readonly property string shown: control ? control.text : ""
+        // Lines the text may wrap to before it is cut (a long stock name takes two).
+        property int lines: 1
         width: 380
-        height: 30
+        height: Math.max(30, lineText.implicitHeight + 8)
         Text {
+            id: lineText
             anchors.fill: parent
             verticalAlignment: Text.AlignVCenter
+            wrapMode: line.lines > 1 ? Text.Wrap : Text.NoWrap
+            maximumLineCount: line.lines
             elide: Text.ElideRight
             text: line.shown.length > 0 ? line.shown : line.placeholder
             color: line.shown.length > 0 ? Theme.ink : Theme.muted
@@ -47,7 +52,7 @@ Item {
         property string title
         property string stock
         width: popup.screen.drawingSize.width
-        height: popup.screen.drawingSize.height + 58
+        height: sheetArea.y + sheetArea.height + 14
 
         Text {
             width: parent.width
@@ -56,9 +61,14 @@ Item {
             font.pixelSize: Theme.bodySize - 1
             font.bold: true
         }
+        // A long stock name takes a second line; the drawing moves down under it.
         Text {
+            id: stockLabel
+            objectName: "stockLabel"
             y: 20
             width: parent.width
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
             text: sheetDrawing.stock
             color: Theme.ink
@@ -66,7 +76,8 @@ Item {
             font.pixelSize: Theme.smallSize
         }
         Item {
-            y: 44
+            id: sheetArea
+            y: stockLabel.y + Math.max(stockLabel.height, 17) + 7
             width: popup.screen.drawingSize.width
             height: popup.screen.drawingSize.height
             clip: true
@@ -150,8 +161,8 @@ Item {
             x: 36; y: 100
             spacing: 2
             Line { control: popup.screen.control("trimSize") }
-            Line { control: popup.screen.control("paperStock") }
-            Line { control: popup.screen.control("paperStock2") }
+            Line { control: popup.screen.control("paperStock"); lines: 2 }
+            Line { control: popup.screen.control("paperStock2"); lines: 2 }
             Line { control: popup.screen.control("frontColors") }
             Line { control: popup.screen.control("backColors") }
             Line { control: popup.screen.control("quantity") }
@@ -171,7 +182,7 @@ Item {
         Rectangle {
             id: drawingPanel
             x: 460; y: 96
-            width: 384; height: 440
+            width: 384; height: Math.max(440, captions.y + captions.height + 14)
             radius: 12
             color: Theme.drawingPanel
 
@@ -183,6 +194,7 @@ Item {
                 font.bold: true
             }
             Row {
+                id: sheetDrawings
                 objectName: "sheetDrawings"
                 x: 14; y: 44
                 spacing: 16
@@ -190,7 +202,8 @@ Item {
                 SheetDrawing { title: "Inside sheet"; stock: popup.screen.insideStock }
             }
             Column {
-                x: 20; y: 44 + popup.screen.drawingSize.height + 58 + 10
+                id: captions
+                x: 20; y: 44 + sheetDrawings.height + 10
                 width: drawingPanel.width - 40
                 spacing: 4
                 Text {
@@ -203,7 +216,9 @@ Item {
                     font.bold: true
                 }
                 Text {
+                    objectName: "sheetCaption"
                     width: parent.width
+                    wrapMode: Text.WordWrap
                     text: popup.screen.sheetCaption
                     color: Theme.ink
                     opacity: 0.7
@@ -213,7 +228,8 @@ Item {
         }
         // Key to the drawing.
         Row {
-            x: 460; y: 550
+            objectName: "drawingKey"
+            x: 460; y: drawingPanel.y + drawingPanel.height + 14
             spacing: 16
             Row {
                 spacing: 6

@@ -3,6 +3,7 @@
 #include "core/numbertext.h"
 #include "core/storedvalue.h"
 #include "quoting/booklet/bookletjobvalues.h"
+#include "quoting/pricetexts.h"
 #include "store/storenames.h"
 #include "ui/appcontext.h"
 
@@ -86,9 +87,8 @@ void jobDetailsForBook::drawSheet()
     m_hasBleed = m_drawing.drawable && !m_drawing.exactFit && q.imposition.bleed > 0;
     m_layoutCaption = bookletImpositionCaption(m_drawing, q.numberOut);
     if (m_drawing.drawable)
-        m_sheetCaption = QStringLiteral("Sheet ") + number(q.imposition.sheetWidth) + QStringLiteral(" x ")
-                         + number(q.imposition.sheetHeight) + QStringLiteral(", margin ")
-                         + number(q.imposition.margin) + QStringLiteral(", bleed ") + number(q.imposition.bleed);
+        m_sheetCaption = pressSheetCaption(q.imposition.sheetWidth, q.imposition.sheetHeight, q.imposition.margin,
+                                           q.imposition.bleed);
     m_coverStock = e.coverPaperName;
     m_insideStock = e.insidePaperName;
 }

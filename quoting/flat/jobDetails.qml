@@ -25,11 +25,16 @@ Item {
         property bool strong: false
         property string placeholder
         readonly property string shown: control ? control.text : ""
+        // Lines the text may wrap to before it is cut (a long stock name takes two).
+        property int lines: 1
         width: 380
-        height: 30
+        height: Math.max(30, lineText.implicitHeight + 8)
         Text {
+            id: lineText
             anchors.fill: parent
             verticalAlignment: Text.AlignVCenter
+            wrapMode: line.lines > 1 ? Text.Wrap : Text.NoWrap
+            maximumLineCount: line.lines
             elide: Text.ElideRight
             text: line.shown.length > 0 ? line.shown : line.placeholder
             color: line.shown.length > 0 ? Theme.ink : Theme.muted
@@ -60,7 +65,7 @@ Item {
             x: 36; y: 104
             spacing: 3
             Line { control: popup.screen.control("trimSize") }
-            Line { control: popup.screen.control("paperStock") }
+            Line { control: popup.screen.control("paperStock"); lines: 2 }
             Line { control: popup.screen.control("frontColors") }
             Line { control: popup.screen.control("backColors") }
             Line { control: popup.screen.control("quantity") }
@@ -80,7 +85,7 @@ Item {
         Rectangle {
             id: drawingPanel
             x: 460; y: 96
-            width: 384; height: 440
+            width: 384; height: Math.max(440, captions.y + captions.height + 14)
             radius: 12
             color: Theme.drawingPanel
 
@@ -161,6 +166,7 @@ Item {
             }
 
             Column {
+                id: captions
                 x: 20; y: 48 + drawing.height + 12
                 width: drawingPanel.width - 40
                 spacing: 4
@@ -173,7 +179,9 @@ Item {
                     font.bold: true
                 }
                 Text {
+                    objectName: "sheetCaption"
                     width: parent.width
+                    wrapMode: Text.WordWrap
                     text: popup.screen.sheetCaption
                     color: Theme.ink
                     opacity: 0.7
@@ -183,7 +191,7 @@ Item {
         }
         // Key to the drawing.
         Row {
-            x: 460; y: 550
+            x: 460; y: drawingPanel.y + drawingPanel.height + 14
             spacing: 16
             Row {
                 spacing: 6

@@ -4,6 +4,7 @@
 #include "core/storedvalue.h"
 #include "quoting/flat/flatsheetvalues.h"
 #include "quoting/pricingtables.h"
+#include "quoting/pricetexts.h"
 #include "store/storenames.h"
 #include "ui/appcontext.h"
 
@@ -82,9 +83,8 @@ void jobDetails::drawSheet()
     if (v.layout) {
         m_drawing = sheetLayoutDrawing(*v.layout, e.flatW, e.flatH, q);
         m_hasBleed = v.layout->myBleed > 0;
-        m_sheetCaption = QStringLiteral("Sheet ") + number(v.layout->sheetWidth) + QStringLiteral(" x ")
-                         + number(v.layout->sheetHeight) + QStringLiteral(", margin ") + number(v.layout->myMargin)
-                         + QStringLiteral(", bleed ") + number(v.layout->myBleed);
+        m_sheetCaption = pressSheetCaption(v.layout->sheetWidth, v.layout->sheetHeight, v.layout->myMargin,
+                                           v.layout->myBleed);
     }
     m_placed = m_drawing.fittedTo(drawingBox);
     m_layoutCaption = sheetLayoutCaption(m_drawing, q.numberOut);

@@ -19,6 +19,8 @@ private slots:
     void numberText_data();
     void numberText();
     void numberTextReadsBack();
+    void roundedNumberText_data();
+    void roundedNumberText();
     void textToNumber_data();
     void textToNumber();
     void storedValueConversions();
@@ -26,6 +28,31 @@ private slots:
     void wholeDollars();
     void identifiers();
 };
+
+void CoreRules::roundedNumberText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("millimetres read as inches") << 12.0 / 25.4 << "0.472";
+    QTest::newRow("rounds up") << 18.0 / 25.4 << "0.709";
+    QTest::newRow("whole") << 12.0 << "12";
+    QTest::newRow("fewer decimals kept") << 0.125 << "0.125";
+    QTest::newRow("shortest after rounding") << 0.1 + 0.2 << "0.3";
+    QTest::newRow("negative") << -0.0015 << "-0.002";
+    QTest::newRow("tiny negative is 0") << -0.0004 << "0";
+    QTest::newRow("large") << 123456789.98765 << "123456789.988";
+    QTest::newRow("too large to scale") << 1.7976931348623157e308 << "1.7976931348623157e+308";
+    QTest::newRow("infinity") << inf << "Infinity";
+    QTest::newRow("NaN") << std::nan("") << "NaN";
+}
+
+void CoreRules::roundedNumberText()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(brellow::roundedNumberText(value, 3), text);
+}
 
 void CoreRules::numberText_data()
 {

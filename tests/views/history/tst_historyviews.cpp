@@ -57,7 +57,8 @@ int liveEntries(const test::ViewStage& stage)
 
 struct Listed
 {
-    explicit Listed(int count)
+    explicit Listed(int count) : Listed(listing(count)) {}
+    explicit Listed(const QByteArray& body)
     {
         Store email = t->stores().open(emailSettingsStore);
         email.set(yourEmailKey, QStringLiteral("ann@print.example"));
@@ -68,7 +69,7 @@ struct Listed
         dfn.set(yourQuotes::hintShownKey, QStringLiteral("Yes"));
         dfn.commit();
         screen = t->screens().open<yourQuotes>(t.context());
-        t.transport.complete(0, listing(count));
+        t.transport.complete(0, body);
     }
     TestContext t;
     yourQuotes* screen = nullptr;
@@ -85,6 +86,7 @@ private slots:
     void emptyList();
     void details_data();
     void details();
+    void detailsShowLongLinesWhole();
 };
 
 void HistoryViews::listDrawsAScreenful()
@@ -189,6 +191,39 @@ void HistoryViews::details()
         stage.settle();
     }
     stage.shot(shot);
+}
+
+// A booklet's stock line names both stocks and its colour line both colours: each wraps to a
+// second line rather than hiding the inside stock.
+void HistoryViews::detailsShowLongLinesWhole()
+{
+    QByteArrayList fields(18);
+    fields[0] = "1000";
+    fields[1] = "Booklet";
+    fields[2] = "Cover: Full Color Both Sides, Inside: Black Front, Full Color Back";
+    fields[3] = "Cover: 100# C2S Cover 12x18, Inside: 80# Gloss Text Recycled 12x18";
+    fields[4] = "5.5 x 8.5";
+    fields[5] = "24";
+    fields[9] = "250";
+    fields[13] = "1826";
+    fields[14] = "1305";
+    fields[15] = "40";
+    fields[17] = "customer@printbuyer.example";
+    Listed l("[\"" + fields.join("---") + "~~~\"]");
+    auto* details = l.t->screens().open<quoteDetails>(l.t.context(), 1000);
+    test::ViewStage stage(*details, QStringLiteral(SCREENSHOT_DIR));
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    stage.settle();
+    QVERIFY2(details->at(QStringLiteral("paperStock")).text().contains(QStringLiteral("Recycled")), qPrintable(details->at(QStringLiteral("paperStock")).text()));
+    for (const QString& name : details->controlNames()) {
+        QQuickItem* line = stage.element(name);
+        if (!line || !line->isVisible())
+            continue;
+        for (QQuickItem* child : line->childItems())
+            if (child->inherits("QQuickText"))
+                QVERIFY2(!child->property("truncated").toBool(), qPrintable(name));
+    }
+    stage.shot(QStringLiteral("quoteDetails-booklet-long-lines.png"));
 }
 
 QTEST_MAIN(HistoryViews)

@@ -56,6 +56,7 @@ class BookletSpecs2Views : public QObject
 private slots:
     void quoteScreenAndDetails();
     void notesUnderThePrice();
+    void detailsShowLongStockNamesWhole();
 };
 
 void BookletSpecs2Views::quoteScreenAndDetails()
@@ -190,6 +191,37 @@ void BookletSpecs2Views::notesUnderThePrice()
     QVERIFY(!s.at("BookEmail").takesTouches());
     stage.shot("bookletspecs2-error.png");
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+// Long stock names wrap under each sheet's title; the drawings, the captions and the key move
+// down with them and nothing runs into the Close button.
+void BookletSpecs2Views::detailsShowLongStockNamesWhole()
+{
+    Job job;
+    BookletSpecs2& s = *job.t->screens().open<BookletSpecs2>(job.t.context());
+    Stage stage(s);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    s.typeText("BookletQuantity", "250");
+    s.typeText("NumberOfPages", "48");
+    s.tap("BookCalculate");
+    QVERIFY(s.at("DetailsBtn").takesTouches());
+    BookletSpecs1Values& entry = job.t->bookletJob().entry;
+    entry.coverPaperName = QStringLiteral("100# Gloss Cover Recycled 12x18");
+    entry.insidePaperName = QStringLiteral("80# Silk Text FSC Mixed 12x18");
+    s.tap("DetailsBtn");
+    QTRY_VERIFY(stage.element("closeBtn"));
+    stage.settle();
+    const QList<QQuickItem*> labels = stage.element("sheetDrawings")->findChildren<QQuickItem*>("stockLabel");
+    QCOMPARE(labels.size(), 2);
+    for (QQuickItem* label : labels) {
+        QVERIFY(!label->property("truncated").toBool());
+        QCOMPARE(label->property("lineCount").toInt(), 2);
+    }
+    QVERIFY(!stage.element("sheetCaption")->property("truncated").toBool());
+    stage.shot("jobdetailsforbook-long-stock-names.png");
+    for (const char* line : {"paperStock", "paperStock2"})
+        QVERIFY(!stage.element(line)->childItems().first()->property("truncated").toBool());
+    QVERIFY(stage.drawn("drawingKey").bottom() < stage.drawn("closeBtn").top());
 }
 
 QTEST_MAIN(BookletSpecs2Views)
