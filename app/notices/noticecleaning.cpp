@@ -10,7 +10,10 @@ QStringList noticeFields(const QString& reply)
 {
     QString text = quotedString(reply);
     text.replace(QStringLiteral("\\r"), QStringLiteral("<br>"));
-    text.remove(QLatin1Char('"'));
+    // The string literal's own quotes go; a quote the shop typed shows as typed (its escape
+    // would otherwise be left standing, "\\Big\\ news").
+    text = text.mid(1, text.size() - 2);
+    text.replace(QStringLiteral("\\\""), QStringLiteral("\""));
     text.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
     return text.split(QLatin1Char(','));
 }

@@ -8,9 +8,9 @@ namespace brellow {
 // body may carry simple HTML (<br> breaks lines), and a comma ends a field wherever it stands.
 
 // The reply's fields: its JSON string literal, every escaped carriage return (backslash + "r")
-// made "<br>", every double quote removed, any raw carriage return made "<br>", split on ",".
-// The quirks on other text are part of the protocol: a line feed shows as backslash + "n", a
-// backslash shows doubled, a double quote leaves only its escaping backslash.
+// made "<br>", the literal's quotes removed and every escaped double quote shown as the quote it
+// was, any raw carriage return made "<br>", split on ",". The quirks on other text are part of
+// the protocol: a line feed shows as backslash + "n", a backslash shows doubled.
 QStringList noticeFields(const QString& reply);
 
 // The field at position, or the empty text when the reply had fewer fields.

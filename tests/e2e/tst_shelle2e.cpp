@@ -86,7 +86,7 @@ void ShellE2E::publishedNoticeAppearsAtTheNextPoll()
     QVERIFY(waitFor([&] { return app.context().stores().open("FRSettings").contains("notifNumber"); }));
     QVERIFY(app.context().screens().overlays().empty());
 
-    const int number = m_server.publishNotice("New prices", "From Monday<br>Gloss is cheaper");
+    const int number = m_server.publishNotice("New \"Silk\" prices", "From Monday<br>Gloss is \"cheaper\"");
     QVERIFY(number > 0);
     app.clock.advance(BrellowFennix::noticePollMs);
     QVERIFY(waitFor([&] {
@@ -96,8 +96,9 @@ void ShellE2E::publishedNoticeAppearsAtTheNextPoll()
         return false;
     }));
     auto* window = qobject_cast<notificationWindow*>(app.context().screens().overlays().back());
-    QCOMPARE(window->at("headingText").text(), QStringLiteral("New prices"));
-    QCOMPARE(window->at("bodyText").text(), QStringLiteral("From Monday<br>Gloss is cheaper"));
+    // Quotes the shop typed show as typed.
+    QCOMPARE(window->at("headingText").text(), QStringLiteral("New \"Silk\" prices"));
+    QCOMPARE(window->at("bodyText").text(), QStringLiteral("From Monday<br>Gloss is \"cheaper\""));
 }
 
 void ShellE2E::firstStartInstallsTheShopsFile()

@@ -31,12 +31,13 @@ void NoticeCleaning::fields_data()
     QTest::newRow("backslash doubled") << "10,Head,C:\\temp" << QStringList{"10", "Head", "C:\\\\temp"};
     // The escaped backslash is followed by an "r": the pair reads as an escaped carriage return.
     QTest::newRow("backslash before r") << "11,Head,C:\\report" << QStringList{"11", "Head", "C:\\<br>eport"};
-    QTest::newRow("double quotes vanish, their escapes stay")
-        << "12,\"Big\" news,Body" << QStringList{"12", "\\Big\\ news", "Body"};
+    QTest::newRow("double quotes show as typed")
+        << "12,\"Big\" news,Say \"hi\"" << QStringList{"12", "\"Big\" news", "Say \"hi\""};
+    QTest::newRow("backslash before a quote") << "12,Head,a\\\"b" << QStringList{"12", "Head", "a\\\\\"b"};
     QTest::newRow("comma ends the body") << "13,Head,one, two" << QStringList{"13", "Head", "one", " two"};
     QTest::newRow("non-ascii untouched") << "14,Grüße,Ünïcode/ok" << QStringList{"14", "Grüße", "Ünïcode/ok"};
     QTest::newRow("json array keeps its brackets")
-        << "[\"15,Head,Body\"]" << QStringList{"[\\15", "Head", "Body\\]"};
+        << "[\"15,Head,Body\"]" << QStringList{"[\"15", "Head", "Body\"]"};
     QTest::newRow("number only") << "16" << QStringList{"16"};
     QTest::newRow("two fields") << "17,Head" << QStringList{"17", "Head"};
     QTest::newRow("empty") << "" << QStringList{""};
