@@ -22,7 +22,7 @@ Rectangle {
     ]
     readonly property int labelWidth: 150
     readonly property int columnWidth: 160
-    readonly property int fieldWidth: 120
+    readonly property int fieldWidth: 140
     readonly property int rowHeight: 48
 
     // One table: its title, the column headings, four ranges, and beside it the nine placed

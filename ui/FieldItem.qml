@@ -19,7 +19,10 @@ ControlItem {
     // Taking the focus selects the whole text, so what is typed next replaces it: a number field
     // shows a preset or a stored number, and a finger landing in the middle of "0" must not turn
     // a typed 40 into 400.
-    property bool selectOnFocus: (keyboard & (Qt.ImhDigitsOnly | Qt.ImhFormattedNumbersOnly)) !== 0
+    property bool selectOnFocus: numeric
+    // A number longer than the box is drawn smaller until it fits, never cut.
+    property bool shrinkToFit: numeric
+    readonly property bool numeric: (keyboard & (Qt.ImhDigitsOnly | Qt.ImhFormattedNumbersOnly)) !== 0
     implicitWidth: 200
     implicitHeight: Theme.touchTarget
 
@@ -37,7 +40,9 @@ ControlItem {
         anchors.rightMargin: field.margin
         verticalAlignment: TextInput.AlignVCenter
         horizontalAlignment: field.alignment
-        font.pixelSize: field.fontSize
+        font.pixelSize: field.shrinkToFit && fullWidth.advanceWidth > width
+                        ? Math.max(8, Math.floor(field.fontSize * width / fullWidth.advanceWidth))
+                        : field.fontSize
         font.bold: field.bold
         color: Theme.ink
         selectionColor: Theme.accent
@@ -56,6 +61,13 @@ ControlItem {
         }
         onAccepted: if (field.enterKey === Qt.EnterKeyDone) focus = false
         onActiveFocusChanged: if (activeFocus && field.selectOnFocus) selectAll()
+        // The text's width at the field's own size, against which it is shrunk.
+        TextMetrics {
+            id: fullWidth
+            font.pixelSize: field.fontSize
+            font.bold: field.bold
+            text: field.shrinkToFit ? input.text : ""
+        }
         Connections {
             target: field.control
             function onFocusedChanged() { if (!field.control.focused) input.focus = false }

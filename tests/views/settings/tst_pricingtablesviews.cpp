@@ -65,6 +65,7 @@ class PricingTablesViews : public QObject
 private slots:
     void touchedNumberIsReplacedByWhatIsTyped_data();
     void touchedNumberIsReplacedByWhatIsTyped();
+    void longNumbersAreDrawnWhole();
     void priceBreaks();
     void additionalOperations();
     void customLogoInTheSlot();
@@ -101,6 +102,27 @@ void PricingTablesViews::touchedNumberIsReplacedByWhatIsTyped()
     stage.type("40");
     QCOMPARE(screen->at(field).text(), QStringLiteral("40"));
     QCOMPARE(stage.shownText(field), QStringLiteral("40"));
+}
+
+// A long value in a narrow field is drawn smaller rather than cut at the field's edge.
+void PricingTablesViews::longNumbersAreDrawnWhole()
+{
+    TestContext t;
+    auto* screen = t->screens().open<PriceBreaks>(t.context());
+    Stage stage(*screen);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    const QString field = PriceBreaks::fieldNames().first();
+    screen->at(field).setText(QStringLiteral("2147483647.125"));
+    stage.settle();
+    QQuickItem* input = nullptr;
+    for (QQuickItem* child : stage.element(field)->childItems())
+        if (child->inherits("QQuickTextInput"))
+            input = child;
+    QVERIFY(input);
+    QCOMPARE(input->property("text").toString(), QStringLiteral("2147483647.125"));
+    QVERIFY2(input->property("contentWidth").toReal() <= input->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(input->property("contentWidth").toReal()).arg(input->width())));
+    stage.shot("pricebreaks-long-value.png");
 }
 
 void PricingTablesViews::priceBreaks()
