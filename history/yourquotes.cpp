@@ -118,10 +118,15 @@ void yourQuotes::touchDown(double y)
     m_intYMove = m_newYMove = y;
     m_older = m_newer = Sample{y, context().clock().elapsedMs()};
     m_dragging = true;
+    m_fingerDown = true;
 }
 
 void yourQuotes::touchMove(double y)
 {
+    // The tap test at release needs where the finger went, also after a limit has ended the drag
+    // (a list caught past a limit ends it at the first move).
+    if (m_fingerDown)
+        m_newYMove = y;
     if (!m_dragging)
         return;
     m_older = m_newer;
@@ -134,13 +139,13 @@ void yourQuotes::touchMove(double y)
         endDrag(y);
         return;
     }
-    m_newYMove = y;
     quoteBtns.setY(quoteBtns.y() + listscroll::followStep(m_origYCord, y));
     m_origYCord = listscroll::wholeUnit(y);
 }
 
 void yourQuotes::touchUp(double y, int entry)
 {
+    m_fingerDown = false;
     if (entry >= 0 && listscroll::isTap(m_intYMove, m_newYMove))
         openEntry(entry);
     if (m_dragging)
@@ -182,6 +187,7 @@ void yourQuotes::openEntry(int entry)
 void yourQuotes::leave()
 {
     m_dragging = false;
+    m_fingerDown = false;
     m_limitTest.stop();
     context().glides().stopAll(&at(list));
     Screen::leave();

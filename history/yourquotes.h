@@ -76,6 +76,8 @@ private:
     QuoteListModel* m_entries;
     Timer m_limitTest;
     bool m_dragging = false;
+    // From touch down to release, whether or not a limit ended the drag on the way.
+    bool m_fingerDown = false;
     int m_origYCord = 0;
     double m_intYMove = 0;
     double m_newYMove = 0;

@@ -109,6 +109,8 @@ private slots:
     void tapVersusDrag_data();
     void tapVersusDrag();
     void releaseOffTheEntriesOpensNothing();
+    void touchOnAListPastALimit_data();
+    void touchOnAListPastALimit();
     void followsTheFingerAtMost25AMove();
     void pulledPastTheTopEndsTheDrag();
     void flicks_data();
@@ -273,29 +275,39 @@ void YourQuotesTest::failedListingShowsItsPanel()
 void YourQuotesTest::tapVersusDrag_data()
 {
     QTest::addColumn<QList<double>>("moves");
+    QTest::addColumn<int>("taps");
     QTest::addColumn<bool>("opens");
 
-    QTest::newRow("no movement") << QList<double>{} << true;
-    QTest::newRow("moved 1.9") << QList<double>{401.9} << true;
-    QTest::newRow("moved back within reach") << QList<double>{380, 398.5} << true;
-    QTest::newRow("moved 2") << QList<double>{402} << false;
-    QTest::newRow("moved 2 up") << QList<double>{398} << false;
+    QTest::newRow("no movement") << QList<double>{} << 1 << true;
+    QTest::newRow("moved 1.9") << QList<double>{401.9} << 1 << true;
+    QTest::newRow("moved back within reach") << QList<double>{380, 398.5} << 1 << true;
+    QTest::newRow("moved 2") << QList<double>{402} << 1 << false;
+    QTest::newRow("moved 2 up") << QList<double>{398} << 1 << false;
+    // The second tap lands while the first one's details are shown: still one details screen.
+    QTest::newRow("tapped twice") << QList<double>{} << 2 << true;
 }
 
 void YourQuotesTest::tapVersusDrag()
 {
     QFETCH(QList<double>, moves);
+    QFETCH(int, taps);
     QFETCH(bool, opens);
     Fixture f;
     f.openWith(listing(10));
-    f.screen->touchDown(400);
-    for (double y : moves) {
+    for (int tap = 0; tap < taps; ++tap) {
+        f.screen->touchDown(400);
+        for (double y : moves) {
+            f.t.clock.advance(300);
+            f.screen->touchMove(y);
+        }
         f.t.clock.advance(300);
-        f.screen->touchMove(y);
+        f.screen->touchUp(moves.isEmpty() ? 400 : moves.last(), 1 + tap);
     }
-    f.t.clock.advance(300);
-    f.screen->touchUp(moves.isEmpty() ? 400 : moves.last(), 1);
     QCOMPARE(f.screen->details() != nullptr, opens);
+    int detailsScreens = 0;
+    for (Screen* s : f.t->screens().screens())
+        detailsScreens += qobject_cast<quoteDetails*>(s) ? 1 : 0;
+    QCOMPARE(detailsScreens, opens ? 1 : 0);
     if (opens) {
         QCOMPARE(f.t->screens().top(), f.screen->details());
         // The second entry: the list shows the newest first.
@@ -318,6 +330,69 @@ void YourQuotesTest::releaseOffTheEntriesOpensNothing()
     f.screen->touchDown(400);
     f.screen->touchUp(400, 3);
     QVERIFY(!f.screen->details());
+}
+
+void YourQuotesTest::touchOnAListPastALimit_data()
+{
+    QTest::addColumn<bool>("pastTheTop");      // else past the end
+    QTest::addColumn<QList<double>>("moves");  // from the touch down
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("past the top during spring-back, first move of 1") << true << QList<double>{1} << true;
+    QTest::newRow("past the top during spring-back, first move of 10") << true << QList<double>{10} << false;
+    QTest::newRow("past the top during spring-back, 1 then 160 on") << true << QList<double>{1, 161} << false;
+    QTest::newRow("past the end after a flick, first move of 1") << false << QList<double>{-1} << true;
+    QTest::newRow("past the end after a flick, first move of 10") << false << QList<double>{-10} << false;
+    QTest::newRow("past the end after a flick, 1 then 160 on") << false << QList<double>{-1, -161} << false;
+}
+
+// A touch on a list left past a limit: its first move ends the drag and puts the list on the
+// limit; the finger's travel still decides whether the release opens the entry under it.
+void YourQuotesTest::touchOnAListPastALimit()
+{
+    QFETCH(bool, pastTheTop);
+    QFETCH(QList<double>, moves);
+    QFETCH(bool, opens);
+    Fixture f;
+    f.openWith(listing(10));
+    const double end = f.screen->endLimit();
+    if (pastTheTop) {
+        // A fast flick down from the top, caught while the limit test glides it back.
+        f.screen->touchDown(300);
+        f.t.clock.advance(10);
+        f.screen->touchMove(320);
+        f.t.clock.advance(10);
+        f.screen->touchUp(320, -1);
+        f.t.clock.advance(300);
+        QVERIFY(f.screen->listY() > top + 50);
+    } else {
+        // Slowly up to 400 before the end, then a flick up that glides 200 past it.
+        f.screen->touchDown(800);
+        for (int i = 1; i <= 20; ++i) {
+            f.t.clock.advance(100);
+            f.screen->touchMove(800 - 25 * i);
+        }
+        f.t.clock.advance(2000);
+        f.screen->touchUp(300, -1);
+        f.screen->touchDown(500);
+        f.t.clock.advance(10);
+        f.screen->touchMove(490);
+        f.t.clock.advance(10);
+        f.screen->touchUp(490, -1);
+        f.t.clock.advance(2000);
+        QVERIFY(f.screen->listY() < end - 100);
+    }
+
+    f.screen->touchDown(400);
+    for (double m : moves) {
+        f.t.clock.advance(100);
+        f.screen->touchMove(400 + m);
+    }
+    QVERIFY(!f.screen->dragging());
+    QCOMPARE(f.screen->listY(), pastTheTop ? top : end);
+    f.t.clock.advance(100);
+    f.screen->touchUp(400 + moves.last(), 0);
+    QCOMPARE(f.screen->details() != nullptr, opens);
 }
 
 void YourQuotesTest::followsTheFingerAtMost25AMove()
@@ -364,22 +439,26 @@ void YourQuotesTest::flicks_data()
 {
     QTest::addColumn<double>("to");       // the finger's end, from 500, in 20 ms
     QTest::addColumn<double>("glide");
+    QTest::addColumn<int>("seenAt");      // ms after the release at which the glide still runs; 0: not looked at
 
     // Thirty entries, dragged to the middle first so that no glide meets a limit.
-    QTest::newRow("still") << 500.0 << 0.0;
-    QTest::newRow("slow: 20 units a second") << 500.4 << 0.0;
-    QTest::newRow("60 down") << 501.0 << 60.0;   // 50 a second
-    QTest::newRow("60 up") << 499.0 << -60.0;
-    QTest::newRow("200 down") << 502.0 << 200.0;  // 100 a second
-    QTest::newRow("200 up") << 498.0 << -200.0;
-    QTest::newRow("600 down") << 504.0 << 600.0;  // 200 a second
-    QTest::newRow("600 up") << 490.0 << -600.0;
+    QTest::newRow("still") << 500.0 << 0.0 << 0;
+    QTest::newRow("slow: 20 units a second") << 500.4 << 0.0 << 0;
+    QTest::newRow("60 down") << 501.0 << 60.0 << 0;   // 50 a second
+    QTest::newRow("60 up") << 499.0 << -60.0 << 0;
+    QTest::newRow("200 down") << 502.0 << 200.0 << 0;  // 100 a second
+    QTest::newRow("200 up") << 498.0 << -200.0 << 0;
+    QTest::newRow("600 down") << 504.0 << 600.0 << 0;  // 200 a second
+    QTest::newRow("600 up") << 490.0 << -600.0 << 0;
+    // The glide lasts 0.7 s: 50 ms before, it has not arrived.
+    QTest::newRow("600 up, still gliding at 0.65 s") << 490.0 << -600.0 << 650;
 }
 
 void YourQuotesTest::flicks()
 {
     QFETCH(double, to);
     QFETCH(double, glide);
+    QFETCH(int, seenAt);
     Fixture f;
     f.openWith(listing(30));
     // Slow moves put the list well inside its limits.
@@ -398,6 +477,14 @@ void YourQuotesTest::flicks()
     f.screen->touchDown(500);
     f.t.clock.advance(20);
     f.screen->touchUp(to, -1);
+    if (seenAt > 0) {
+        f.t.clock.advance(seenAt);
+        QVERIFY(f.screen->listY() != rest + glide);
+        QVERIFY(f.t->glides().isGliding(&f.screen->at(QStringLiteral("quoteBtns")), "y"));
+        f.t.clock.advance(700 - seenAt);
+        QCOMPARE(f.screen->listY(), rest + glide);
+        return;
+    }
     f.t.clock.advance(350);
     if (glide != 0)
         QVERIFY(std::abs(f.screen->listY() - rest) > 0.9 * std::abs(glide) && f.screen->listY() != rest + glide);
