@@ -3,6 +3,8 @@
 // entries in their order, the swipe hint once per installation, the failure panel, tap versus
 // drag, the list following the finger, its limits, flicks and the limit test after a release.
 #include "account/accountrecord.h"
+#include "account/logininfo.h"
+#include "account/reginitial.h"
 #include "account/regwindow.h"
 #include "app/startscreen/startscreen.h"
 #include "history/listscrolling.h"
@@ -85,6 +87,47 @@ struct Fixture
         screen = nullptr;
     }
     QString hintState() { return panelsNamed(t, yourQuotes::hintPanel).isEmpty() ? "none" : "shown"; }
+    // What shows in the list's place: "entries", "empty" (the empty-list text), "failed" (what
+    // failed and the control to ask again), or "nothing" while the listing is asked for.
+    QString shown() const
+    {
+        const bool failed = screen->at(yourQuotes::loadFailedText).isVisible();
+        if (failed != screen->at(yourQuotes::retryBtn).isVisible()
+            || failed != screen->at(yourQuotes::failureReasonText).isVisible())
+            return "inconsistent";
+        const bool empty = screen->at(yourQuotes::noQuotesText).isVisible();
+        const bool entries = screen->at(QStringLiteral("firstBox")).isVisible();
+        if (int(failed) + int(empty) + int(entries) > 1)
+            return "mixed";
+        return failed ? "failed" : empty ? "empty" : entries ? "entries" : "nothing";
+    }
+    regWindow* signInDialog() const
+    {
+        for (Screen* p : screen->popups())
+            if (auto* dialog = qobject_cast<regWindow*>(p))
+                return dialog;
+        return nullptr;
+    }
+    // Signs in on the dialog over the list as a finger does, the service taking the password.
+    void signIn()
+    {
+        regWindow* dialog = signInDialog();
+        QVERIFY(dialog);
+        dialog->welcome()->tap(QStringLiteral("contBtn"));
+        logInInfo& logIn = *dialog->logIn();
+        logIn.tap(QStringLiteral("emailText"));
+        logIn.typeText(QStringLiteral("emailText"), broker);
+        logIn.tap(QStringLiteral("passwordText"));
+        logIn.typeText(QStringLiteral("passwordText"), password);
+        logIn.tap(QStringLiteral("logInBtn"));
+        QCOMPARE(t.transport.request(t.transport.count() - 1).url.path(), QStringLiteral("/customerAuth.php"));
+        t.transport.complete(t.transport.count() - 1,
+                             R"(["0---Print Co---1 Main St---Springfield---IL---USA---62701---555 0100---x---Ann Example"])");
+        // The dialog closes once its confirmation has faded.
+        t.clock.advance(3000);
+        dropDeleted();
+        QVERIFY(!signInDialog());
+    }
 
     TestContext t;
     yourQuotes* screen = nullptr;
@@ -106,6 +149,10 @@ private slots:
     void swipeHintOncePerInstallation();
     void fiveQuotesShowNoHint();
     void failedListingShowsItsPanel();
+    void failedListingSaysWhyAndAsksAgain_data();
+    void failedListingSaysWhyAndAsksAgain();
+    void signInFromTheListAsksAgain_data();
+    void signInFromTheListAsksAgain();
     void tapVersusDrag_data();
     void tapVersusDrag();
     void releaseOffTheEntriesOpensNothing();
@@ -270,6 +317,98 @@ void YourQuotesTest::failedListingShowsItsPanel()
     // No retry.
     f.t.clock.advance(10000);
     QCOMPARE(f.t.transport.count(), std::size_t(1));
+}
+
+void YourQuotesTest::failedListingSaysWhyAndAsksAgain_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("reason");  // a part of what the screen says failed
+    QTest::addColumn<QByteArray>("again");  // the reply to the second asking
+
+    QTest::newRow("no answer") << 0 << "could not be reached" << listing(43);
+    QTest::newRow("server error") << 500 << "could not be reached" << listing(43);
+    QTest::newRow("busy") << 503 << "busy" << listing(43);
+    QTest::newRow("too many tries") << 429 << "too many tries" << listing(43);
+    QTest::newRow("refused") << 404 << "refused the request (status 404)" << listing(43);
+    QTest::newRow("asked again, and no quotes") << 0 << "could not be reached" << QByteArray("[]");
+}
+
+// A listing that did not come back never reads as an empty list: the screen says it could not be
+// loaded and why, and its control asks again.
+void YourQuotesTest::failedListingSaysWhyAndAsksAgain()
+{
+    QFETCH(int, status);
+    QFETCH(QString, reason);
+    QFETCH(QByteArray, again);
+    Fixture f;
+    f.open();
+    QCOMPARE(f.shown(), QStringLiteral("nothing"));
+    f.t.transport.fail(0, QStringLiteral("failed"), status);
+    QCOMPARE(f.shown(), QStringLiteral("failed"));
+    QCOMPARE(f.screen->at(yourQuotes::loadFailedText).text(), QStringLiteral("Your quotes could not be loaded"));
+    const QString said = f.screen->at(yourQuotes::failureReasonText).text();
+    QVERIFY2(said.contains(reason, Qt::CaseInsensitive), qPrintable(said));
+    QCOMPARE(f.screen->at(yourQuotes::retryBtn).text(), QStringLiteral("Try Again"));
+    // Still so after the panel has gone.
+    f.t.clock.advance(yourQuotes::failedMs + 1000);
+    QCOMPARE(f.shown(), QStringLiteral("failed"));
+
+    QVERIFY(f.screen->tap(yourQuotes::retryBtn));
+    QCOMPARE(f.t.transport.count(), std::size_t(2));
+    QCOMPARE(f.t.transport.request(1).url.path(), QStringLiteral("/") + yourQuotes::listingPath);
+    QCOMPARE(f.shown(), QStringLiteral("nothing"));
+    f.t.transport.complete(1, again);
+    const bool entries = again != "[]";
+    QCOMPARE(f.shown(), entries ? QStringLiteral("entries") : QStringLiteral("empty"));
+    QCOMPARE(f.screen->entries()->rowCount(), entries ? 43 : 0);
+    QVERIFY(!f.screen->tap(yourQuotes::retryBtn));
+}
+
+void YourQuotesTest::signInFromTheListAsksAgain_data()
+{
+    QTest::addColumn<bool>("heldAtOpening");  // else no password is held when the list opens
+
+    QTest::newRow("signed out by a refused password") << true;
+    QTest::newRow("no password held") << false;
+}
+
+// The broker signs in from the list's dialog: the listing is asked again and shows the quotes. A
+// cancelled dialog leaves the screen saying why, and its control opens the dialog again.
+void YourQuotesTest::signInFromTheListAsksAgain()
+{
+    QFETCH(bool, heldAtOpening);
+    Fixture f(heldAtOpening);
+    f.open();
+    if (heldAtOpening) {
+        f.t.transport.fail(0, QStringLiteral("refused"), 401);
+        QVERIFY(!f.t.credentials.contains(accountPasswordKey));
+    } else {
+        QCOMPARE(f.t.transport.count(), std::size_t(0));
+    }
+    QVERIFY(f.signInDialog());
+    QCOMPARE(f.shown(), QStringLiteral("failed"));
+    QCOMPARE(f.screen->at(yourQuotes::retryBtn).text(), QStringLiteral("Sign In"));
+    QVERIFY(panelsNamed(f.t, yourQuotes::failedPanel).isEmpty());
+
+    // Cancelled: nothing is asked, the screen still says why.
+    const std::size_t before = f.t.transport.count();
+    f.signInDialog()->welcome()->tap(QStringLiteral("cancelBtn"));
+    dropDeleted();
+    QVERIFY(!f.signInDialog());
+    QCOMPARE(f.t.transport.count(), before);
+    QCOMPARE(f.shown(), QStringLiteral("failed"));
+    QVERIFY(f.screen->tap(yourQuotes::retryBtn));
+    QCOMPARE(f.t.transport.count(), before);
+
+    f.signIn();
+    if (QTest::currentTestFailed())
+        return;
+    const auto& last = f.t.transport.request(f.t.transport.count() - 1);
+    QCOMPARE(last.url.path(), QStringLiteral("/") + yourQuotes::listingPath);
+    QCOMPARE(test::formMapOf(last.body).value(QStringLiteral("passToCheck")), password);
+    f.t.transport.complete(f.t.transport.count() - 1, listing(43));
+    QCOMPARE(f.shown(), QStringLiteral("entries"));
+    QCOMPARE(f.screen->entries()->rowCount(), 43);
 }
 
 void YourQuotesTest::tapVersusDrag_data()
