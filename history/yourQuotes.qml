@@ -106,13 +106,66 @@ Rectangle {
         }
     }
 
-    Text {
-        visible: !listing.visible
-        anchors.horizontalCenter: parent.horizontalCenter
+    // In the list's place when it shows no entries: the empty-list text for a listing that came
+    // back empty, or what failed and a control to ask again.
+    ControlItem {
+        id: noQuotes
+        control: page.screen.control("noQuotes")
+        x: 112
         y: page.viewTop + 60
-        text: "No quotes to show yet."
-        color: Theme.panel
-        font.pixelSize: Theme.bodySize + 2
+        width: 800
+        height: emptyText.implicitHeight
+        Text {
+            id: emptyText
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: noQuotes.control.text
+            color: Theme.panel
+            font.pixelSize: Theme.bodySize + 2
+        }
+    }
+    ControlItem {
+        id: loadFailed
+        control: page.screen.control("loadFailed")
+        x: 112
+        y: page.viewTop + 48
+        width: 800
+        height: failedHeading.implicitHeight
+        Text {
+            id: failedHeading
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: loadFailed.control.text
+            color: Theme.paper
+            font.pixelSize: Theme.headingSize
+            font.bold: true
+        }
+    }
+    ControlItem {
+        id: failureReason
+        control: page.screen.control("loadFailedReason")
+        x: 112
+        y: loadFailed.y + loadFailed.height + 16
+        width: 800
+        height: reasonText.implicitHeight
+        Text {
+            id: reasonText
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: failureReason.control.text
+            color: Theme.panel
+            font.pixelSize: Theme.bodySize
+        }
+    }
+    ButtonItem {
+        control: page.screen.control("retryBtn")
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: failureReason.y + failureReason.height + 28
+        width: 240
+        height: Theme.footHeight
+        plate: Theme.accent
+        ink: Theme.paper
     }
 
     ControlItem {

@@ -2,6 +2,7 @@
 
 #include "account/accountentry.h"
 #include "account/accountsession.h"
+#include "account/regwindow.h"
 #include "history/listscrolling.h"
 #include "history/quotedetails.h"
 #include "history/quotelisting.h"
@@ -16,7 +17,24 @@ namespace brellow {
 namespace {
 const QString list = QStringLiteral("quoteBtns");
 const QByteArray yProperty = QByteArrayLiteral("y");
+constexpr int tooManyRequests = 429;
+constexpr int serviceBusy = 503;
 }  // namespace
+
+ListingFailure listingFailure(AccountOutcome outcome, int status)
+{
+    const QString tryAgain = QStringLiteral("Try Again");
+    if (outcome == AccountOutcome::CredentialsRefused)
+        return {QStringLiteral("You were signed out. Sign in to see your quotes."), QStringLiteral("Sign In")};
+    if (status == tooManyRequests)
+        return {QStringLiteral("The shop has refused too many tries from this device. Wait a few minutes, then try again."),
+                tryAgain};
+    if (status == serviceBusy)
+        return {QStringLiteral("The shop is busy. Try again in a moment."), tryAgain};
+    if (outcome == AccountOutcome::Refused)
+        return {QStringLiteral("The shop refused the request (status %1). Try again later.").arg(status), tryAgain};
+    return {QStringLiteral("The shop could not be reached. Check the connection, then try again."), tryAgain};
+}
 
 yourQuotes::yourQuotes(AppContext& context, QObject* parent)
     : Screen(context, QStringLiteral("yourQuotes"), QUrl(QStringLiteral("qrc:/Brellow/History/yourQuotes.qml")), parent),
@@ -30,6 +48,16 @@ yourQuotes::yourQuotes(AppContext& context, QObject* parent)
     quoteBtns.setHeight(listscroll::entryHeight);
     at(QStringLiteral("firstBox")).setVisible(false);
     at(QStringLiteral("block")).setHeight(0);
+    addControls({noQuotesText, loadFailedText, failureReasonText, retryBtn});
+    at(noQuotesText).setText(QStringLiteral("No quotes to show yet."));
+    at(loadFailedText).setText(QStringLiteral("Your quotes could not be loaded"));
+    for (const QString& text : {noQuotesText, loadFailedText, failureReasonText})
+        at(text).setActive(false);
+    on(retryBtn, Event::Click, [this] {
+        if (m_listing == Listing::Failed)
+            request();
+    });
+    connect(this, &Screen::popupsChanged, this, &yourQuotes::signInClosed);
 
     on(QStringLiteral("backBtn"), Event::Click, [this] {
         leave();
@@ -65,17 +93,20 @@ double yourQuotes::endLimit() const
 
 void yourQuotes::request()
 {
+    showListing(Listing::Asking);
     context().quoteHistory().quotesArray.clear();
     QPointer<yourQuotes> self = this;
     AppContext* c = &context();
     readHeldCredentials(context(), [self, c](std::optional<AccountCredentials> credentials) {
         if (!credentials) {
-            if (self)
+            if (self) {
+                self->listingFailed(AccountOutcome::CredentialsRefused, 0);
                 openRegWindow(*self);
+            }
             return;
         }
         sendAccountQuery(*c, listingPath, {}, *credentials,
-                         [self, c](std::optional<QByteArray> body, AccountOutcome outcome, int) {
+                         [self, c](std::optional<QByteArray> body, AccountOutcome outcome, int status) {
                              if (body) {
                                  if (self)
                                      self->listed(*body);
@@ -83,6 +114,8 @@ void yourQuotes::request()
                                      c->quoteHistory().quotesArray = listedQuotes(quoteListing(replyText(*body))).records;
                                  return;
                              }
+                             if (self)
+                                 self->listingFailed(outcome, status);
                              // A refused password has signed the broker out, and the dialog says so.
                              if (outcome != AccountOutcome::CredentialsRefused)
                                  c->showPanel(failedPanel, MessagePanel::Timing::Plain, self.data(), failedMs);
@@ -94,8 +127,11 @@ void yourQuotes::listed(const QByteArray& body)
 {
     ListedQuotes listed = listedQuotes(quoteListing(replyText(body)));
     context().quoteHistory().quotesArray = listed.records;
-    if (!listed.shown)
+    showListing(Listing::Listed);
+    if (!listed.shown) {
+        at(noQuotesText).setVisible(true);
         return;
+    }
     const auto count = listed.records.size();
     m_entries->setRecords(listed.records);
     at(QStringLiteral("firstBox")).setVisible(true);
@@ -111,6 +147,40 @@ void yourQuotes::listed(const QByteArray& body)
     }
 }
 
+void yourQuotes::listingFailed(AccountOutcome outcome, int status)
+{
+    const ListingFailure failure = listingFailure(outcome, status);
+    at(failureReasonText).setText(failure.reason);
+    at(retryBtn).setText(failure.action);
+    showListing(Listing::Failed);
+}
+
+void yourQuotes::showListing(Listing state)
+{
+    m_listing = state;
+    at(noQuotesText).setVisible(false);
+    for (const QString& name : {loadFailedText, failureReasonText, retryBtn})
+        at(name).setVisible(state == Listing::Failed);
+}
+
+void yourQuotes::signInClosed()
+{
+    bool open = false;
+    for (Screen* popup : popups())
+        open = open || qobject_cast<regWindow*>(popup);
+    const bool closed = m_signInOpen && !open;
+    m_signInOpen = open;
+    if (!closed || m_listing != Listing::Failed)
+        return;
+    // Signed in now (a cancelled dialog leaves no password): the listing the service refused or
+    // could not be asked for is asked again.
+    QPointer<yourQuotes> self = this;
+    readHeldCredentials(context(), [self](std::optional<AccountCredentials> credentials) {
+        if (self && credentials && self->m_listing == Listing::Failed)
+            self->request();
+    });
+}
+
 void yourQuotes::touchDown(double y)
 {
     context().glides().stopAll(&at(list));
@@ -118,10 +188,15 @@ void yourQuotes::touchDown(double y)
     m_intYMove = m_newYMove = y;
     m_older = m_newer = Sample{y, context().clock().elapsedMs()};
     m_dragging = true;
+    m_fingerDown = true;
 }
 
 void yourQuotes::touchMove(double y)
 {
+    // The tap test at release needs where the finger went, also after a limit has ended the drag
+    // (a list caught past a limit ends it at the first move).
+    if (m_fingerDown)
+        m_newYMove = y;
     if (!m_dragging)
         return;
     m_older = m_newer;
@@ -134,13 +209,13 @@ void yourQuotes::touchMove(double y)
         endDrag(y);
         return;
     }
-    m_newYMove = y;
     quoteBtns.setY(quoteBtns.y() + listscroll::followStep(m_origYCord, y));
     m_origYCord = listscroll::wholeUnit(y);
 }
 
 void yourQuotes::touchUp(double y, int entry)
 {
+    m_fingerDown = false;
     if (entry >= 0 && listscroll::isTap(m_intYMove, m_newYMove))
         openEntry(entry);
     if (m_dragging)
@@ -182,6 +257,7 @@ void yourQuotes::openEntry(int entry)
 void yourQuotes::leave()
 {
     m_dragging = false;
+    m_fingerDown = false;
     m_limitTest.stop();
     context().glides().stopAll(&at(list));
     Screen::leave();

@@ -73,6 +73,20 @@ void centreOn(Targets& t, int centre)
     }
 }
 
+// The selection `centre` with every row in its place around it as in a freshly built list: the
+// neighbours in their slots, the rows beyond them 15 apart.
+void layOutAround(Targets& t, int centre)
+{
+    centreOn(t, centre);
+    for (int i = 0; i < int(t.looks.size()); ++i) {
+        const int k = i - centre;
+        if (std::abs(k) > neighbours) {
+            const double y = slotY[neighbours] + farSpacing * (std::abs(k) - neighbours);
+            t.looks[i] = farLook(k < 0 ? -y : y);
+        }
+    }
+}
+
 }  // namespace
 
 Look slot(int offset)
@@ -129,34 +143,38 @@ Targets align(std::span<const Look> rows)
     t.looks.resize(n);
     if (n == 0)
         return t;
+    // Set when the list was pulled past its start or pushed past its end.
+    bool pastAnEnd = false;
     for (int i = 0; i < n; ++i) {
         const double y = rows[i].y;
-        if (y >= -selectReach && y <= selectReach)
+        if (y >= -selectReach && y <= selectReach) {
             centreOn(t, i);
-        else if (rows.front().y > 0)
+            pastAnEnd = false;
+        } else if (rows.front().y > 0) {
             centreOn(t, 0);  // pulled past its start
-        else if (rows.back().y < 0)
+            pastAnEnd = true;
+        } else if (rows.back().y < 0) {
             centreOn(t, n - 1);  // pushed past its end
+            pastAnEnd = true;
+        }
         if (y > slotY[neighbours] || y < -slotY[neighbours])
             t.looks[i] = farLook(nearestFarPlace(y));
     }
-    // Rows can straddle the reach after a slow drag, with neither end of the list past the
-    // centre: the row nearest the centre (the later of two) becomes the selection, and every row
-    // takes its place around it as in a freshly built list, so the list never rests between two
-    // stocks and the arrows find every row on its slot.
+    // A list pulled or pushed far past an end has its end rows beyond the fourth slot, and the
+    // far rule must not take the centre or a neighbour's slot from them (the end stock would rest
+    // out of sight). Its far rows have bunched up in the drag, so they are laid out from the
+    // selection as in a freshly built list: in list order, one place each, where the arrows find
+    // them. Rows straddling the reach with neither end past the centre are laid out the same way
+    // around the row nearest the centre (the later of two), so the list never rests between two
+    // stocks.
     if (!t.selection) {
         int nearest = 0;
         for (int i = 1; i < n; ++i)
             if (std::abs(rows[i].y) <= std::abs(rows[nearest].y))
                 nearest = i;
-        centreOn(t, nearest);
-        for (int i = 0; i < n; ++i) {
-            const int k = i - nearest;
-            if (std::abs(k) > neighbours) {
-                const double y = slotY[neighbours] + farSpacing * (std::abs(k) - neighbours);
-                t.looks[i] = farLook(k < 0 ? -y : y);
-            }
-        }
+        layOutAround(t, nearest);
+    } else if (pastAnEnd) {
+        layOutAround(t, *t.selection);
     }
     return t;
 }

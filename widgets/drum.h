@@ -63,11 +63,12 @@ struct Targets
 };
 
 // Where each row glides when the finger lifts: the row within reach of the centre (the later of
-// two) becomes the selection with its neighbours in their slots; a list pulled past its start or
-// pushed past its end brings its first or last row back; rows beyond the fourth neighbour snap to
-// a multiple of 15. Rows are examined in list order and a later target for a row replaces an
-// earlier one. When none of those applies (rows straddling the reach), the row nearest the centre
-// becomes the selection and every row takes its place around it as in a built list.
+// two) becomes the selection with its neighbours in their slots, and rows beyond the fourth
+// neighbour snap to a multiple of 15; rows are examined in list order and a later target for a
+// row replaces an earlier one. A list pulled past its start or pushed past its end brings its
+// first or last row back to the centre, and when none of those applies (rows straddling the
+// reach) the row nearest the centre becomes the selection: in both, every row takes its place
+// around the selection as in a built list.
 Targets align(std::span<const Look> rows);
 
 // The next stock: every row resting exactly on a slot moves one slot up, far rows move up by 15;

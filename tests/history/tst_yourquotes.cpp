@@ -3,6 +3,8 @@
 // entries in their order, the swipe hint once per installation, the failure panel, tap versus
 // drag, the list following the finger, its limits, flicks and the limit test after a release.
 #include "account/accountrecord.h"
+#include "account/logininfo.h"
+#include "account/reginitial.h"
 #include "account/regwindow.h"
 #include "app/startscreen/startscreen.h"
 #include "history/listscrolling.h"
@@ -85,6 +87,47 @@ struct Fixture
         screen = nullptr;
     }
     QString hintState() { return panelsNamed(t, yourQuotes::hintPanel).isEmpty() ? "none" : "shown"; }
+    // What shows in the list's place: "entries", "empty" (the empty-list text), "failed" (what
+    // failed and the control to ask again), or "nothing" while the listing is asked for.
+    QString shown() const
+    {
+        const bool failed = screen->at(yourQuotes::loadFailedText).isVisible();
+        if (failed != screen->at(yourQuotes::retryBtn).isVisible()
+            || failed != screen->at(yourQuotes::failureReasonText).isVisible())
+            return "inconsistent";
+        const bool empty = screen->at(yourQuotes::noQuotesText).isVisible();
+        const bool entries = screen->at(QStringLiteral("firstBox")).isVisible();
+        if (int(failed) + int(empty) + int(entries) > 1)
+            return "mixed";
+        return failed ? "failed" : empty ? "empty" : entries ? "entries" : "nothing";
+    }
+    regWindow* signInDialog() const
+    {
+        for (Screen* p : screen->popups())
+            if (auto* dialog = qobject_cast<regWindow*>(p))
+                return dialog;
+        return nullptr;
+    }
+    // Signs in on the dialog over the list as a finger does, the service taking the password.
+    void signIn()
+    {
+        regWindow* dialog = signInDialog();
+        QVERIFY(dialog);
+        dialog->welcome()->tap(QStringLiteral("contBtn"));
+        logInInfo& logIn = *dialog->logIn();
+        logIn.tap(QStringLiteral("emailText"));
+        logIn.typeText(QStringLiteral("emailText"), broker);
+        logIn.tap(QStringLiteral("passwordText"));
+        logIn.typeText(QStringLiteral("passwordText"), password);
+        logIn.tap(QStringLiteral("logInBtn"));
+        QCOMPARE(t.transport.request(t.transport.count() - 1).url.path(), QStringLiteral("/customerAuth.php"));
+        t.transport.complete(t.transport.count() - 1,
+                             R"(["0---Print Co---1 Main St---Springfield---IL---USA---62701---555 0100---x---Ann Example"])");
+        // The dialog closes once its confirmation has faded.
+        t.clock.advance(3000);
+        dropDeleted();
+        QVERIFY(!signInDialog());
+    }
 
     TestContext t;
     yourQuotes* screen = nullptr;
@@ -106,9 +149,15 @@ private slots:
     void swipeHintOncePerInstallation();
     void fiveQuotesShowNoHint();
     void failedListingShowsItsPanel();
+    void failedListingSaysWhyAndAsksAgain_data();
+    void failedListingSaysWhyAndAsksAgain();
+    void signInFromTheListAsksAgain_data();
+    void signInFromTheListAsksAgain();
     void tapVersusDrag_data();
     void tapVersusDrag();
     void releaseOffTheEntriesOpensNothing();
+    void touchOnAListPastALimit_data();
+    void touchOnAListPastALimit();
     void followsTheFingerAtMost25AMove();
     void pulledPastTheTopEndsTheDrag();
     void flicks_data();
@@ -270,32 +319,134 @@ void YourQuotesTest::failedListingShowsItsPanel()
     QCOMPARE(f.t.transport.count(), std::size_t(1));
 }
 
+void YourQuotesTest::failedListingSaysWhyAndAsksAgain_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("reason");  // a part of what the screen says failed
+    QTest::addColumn<QByteArray>("again");  // the reply to the second asking
+
+    QTest::newRow("no answer") << 0 << "could not be reached" << listing(43);
+    QTest::newRow("server error") << 500 << "could not be reached" << listing(43);
+    QTest::newRow("busy") << 503 << "busy" << listing(43);
+    QTest::newRow("too many tries") << 429 << "too many tries" << listing(43);
+    QTest::newRow("refused") << 404 << "refused the request (status 404)" << listing(43);
+    QTest::newRow("asked again, and no quotes") << 0 << "could not be reached" << QByteArray("[]");
+}
+
+// A listing that did not come back never reads as an empty list: the screen says it could not be
+// loaded and why, and its control asks again.
+void YourQuotesTest::failedListingSaysWhyAndAsksAgain()
+{
+    QFETCH(int, status);
+    QFETCH(QString, reason);
+    QFETCH(QByteArray, again);
+    Fixture f;
+    f.open();
+    QCOMPARE(f.shown(), QStringLiteral("nothing"));
+    f.t.transport.fail(0, QStringLiteral("failed"), status);
+    QCOMPARE(f.shown(), QStringLiteral("failed"));
+    QCOMPARE(f.screen->at(yourQuotes::loadFailedText).text(), QStringLiteral("Your quotes could not be loaded"));
+    const QString said = f.screen->at(yourQuotes::failureReasonText).text();
+    QVERIFY2(said.contains(reason, Qt::CaseInsensitive), qPrintable(said));
+    QCOMPARE(f.screen->at(yourQuotes::retryBtn).text(), QStringLiteral("Try Again"));
+    // Still so after the panel has gone.
+    f.t.clock.advance(yourQuotes::failedMs + 1000);
+    QCOMPARE(f.shown(), QStringLiteral("failed"));
+
+    QVERIFY(f.screen->tap(yourQuotes::retryBtn));
+    QCOMPARE(f.t.transport.count(), std::size_t(2));
+    QCOMPARE(f.t.transport.request(1).url.path(), QStringLiteral("/") + yourQuotes::listingPath);
+    QCOMPARE(f.shown(), QStringLiteral("nothing"));
+    f.t.transport.complete(1, again);
+    const bool entries = again != "[]";
+    QCOMPARE(f.shown(), entries ? QStringLiteral("entries") : QStringLiteral("empty"));
+    QCOMPARE(f.screen->entries()->rowCount(), entries ? 43 : 0);
+    QVERIFY(!f.screen->tap(yourQuotes::retryBtn));
+}
+
+void YourQuotesTest::signInFromTheListAsksAgain_data()
+{
+    QTest::addColumn<bool>("heldAtOpening");  // else no password is held when the list opens
+
+    QTest::newRow("signed out by a refused password") << true;
+    QTest::newRow("no password held") << false;
+}
+
+// The broker signs in from the list's dialog: the listing is asked again and shows the quotes. A
+// cancelled dialog leaves the screen saying why, and its control opens the dialog again.
+void YourQuotesTest::signInFromTheListAsksAgain()
+{
+    QFETCH(bool, heldAtOpening);
+    Fixture f(heldAtOpening);
+    f.open();
+    if (heldAtOpening) {
+        f.t.transport.fail(0, QStringLiteral("refused"), 401);
+        QVERIFY(!f.t.credentials.contains(accountPasswordKey));
+    } else {
+        QCOMPARE(f.t.transport.count(), std::size_t(0));
+    }
+    QVERIFY(f.signInDialog());
+    QCOMPARE(f.shown(), QStringLiteral("failed"));
+    QCOMPARE(f.screen->at(yourQuotes::retryBtn).text(), QStringLiteral("Sign In"));
+    QVERIFY(panelsNamed(f.t, yourQuotes::failedPanel).isEmpty());
+
+    // Cancelled: nothing is asked, the screen still says why.
+    const std::size_t before = f.t.transport.count();
+    f.signInDialog()->welcome()->tap(QStringLiteral("cancelBtn"));
+    dropDeleted();
+    QVERIFY(!f.signInDialog());
+    QCOMPARE(f.t.transport.count(), before);
+    QCOMPARE(f.shown(), QStringLiteral("failed"));
+    QVERIFY(f.screen->tap(yourQuotes::retryBtn));
+    QCOMPARE(f.t.transport.count(), before);
+
+    f.signIn();
+    if (QTest::currentTestFailed())
+        return;
+    const auto& last = f.t.transport.request(f.t.transport.count() - 1);
+    QCOMPARE(last.url.path(), QStringLiteral("/") + yourQuotes::listingPath);
+    QCOMPARE(test::formMapOf(last.body).value(QStringLiteral("passToCheck")), password);
+    f.t.transport.complete(f.t.transport.count() - 1, listing(43));
+    QCOMPARE(f.shown(), QStringLiteral("entries"));
+    QCOMPARE(f.screen->entries()->rowCount(), 43);
+}
+
 void YourQuotesTest::tapVersusDrag_data()
 {
     QTest::addColumn<QList<double>>("moves");
+    QTest::addColumn<int>("taps");
     QTest::addColumn<bool>("opens");
 
-    QTest::newRow("no movement") << QList<double>{} << true;
-    QTest::newRow("moved 1.9") << QList<double>{401.9} << true;
-    QTest::newRow("moved back within reach") << QList<double>{380, 398.5} << true;
-    QTest::newRow("moved 2") << QList<double>{402} << false;
-    QTest::newRow("moved 2 up") << QList<double>{398} << false;
+    QTest::newRow("no movement") << QList<double>{} << 1 << true;
+    QTest::newRow("moved 1.9") << QList<double>{401.9} << 1 << true;
+    QTest::newRow("moved back within reach") << QList<double>{380, 398.5} << 1 << true;
+    QTest::newRow("moved 2") << QList<double>{402} << 1 << false;
+    QTest::newRow("moved 2 up") << QList<double>{398} << 1 << false;
+    // The second tap lands while the first one's details are shown: still one details screen.
+    QTest::newRow("tapped twice") << QList<double>{} << 2 << true;
 }
 
 void YourQuotesTest::tapVersusDrag()
 {
     QFETCH(QList<double>, moves);
+    QFETCH(int, taps);
     QFETCH(bool, opens);
     Fixture f;
     f.openWith(listing(10));
-    f.screen->touchDown(400);
-    for (double y : moves) {
+    for (int tap = 0; tap < taps; ++tap) {
+        f.screen->touchDown(400);
+        for (double y : moves) {
+            f.t.clock.advance(300);
+            f.screen->touchMove(y);
+        }
         f.t.clock.advance(300);
-        f.screen->touchMove(y);
+        f.screen->touchUp(moves.isEmpty() ? 400 : moves.last(), 1 + tap);
     }
-    f.t.clock.advance(300);
-    f.screen->touchUp(moves.isEmpty() ? 400 : moves.last(), 1);
     QCOMPARE(f.screen->details() != nullptr, opens);
+    int detailsScreens = 0;
+    for (Screen* s : f.t->screens().screens())
+        detailsScreens += qobject_cast<quoteDetails*>(s) ? 1 : 0;
+    QCOMPARE(detailsScreens, opens ? 1 : 0);
     if (opens) {
         QCOMPARE(f.t->screens().top(), f.screen->details());
         // The second entry: the list shows the newest first.
@@ -318,6 +469,69 @@ void YourQuotesTest::releaseOffTheEntriesOpensNothing()
     f.screen->touchDown(400);
     f.screen->touchUp(400, 3);
     QVERIFY(!f.screen->details());
+}
+
+void YourQuotesTest::touchOnAListPastALimit_data()
+{
+    QTest::addColumn<bool>("pastTheTop");      // else past the end
+    QTest::addColumn<QList<double>>("moves");  // from the touch down
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("past the top during spring-back, first move of 1") << true << QList<double>{1} << true;
+    QTest::newRow("past the top during spring-back, first move of 10") << true << QList<double>{10} << false;
+    QTest::newRow("past the top during spring-back, 1 then 160 on") << true << QList<double>{1, 161} << false;
+    QTest::newRow("past the end after a flick, first move of 1") << false << QList<double>{-1} << true;
+    QTest::newRow("past the end after a flick, first move of 10") << false << QList<double>{-10} << false;
+    QTest::newRow("past the end after a flick, 1 then 160 on") << false << QList<double>{-1, -161} << false;
+}
+
+// A touch on a list left past a limit: its first move ends the drag and puts the list on the
+// limit; the finger's travel still decides whether the release opens the entry under it.
+void YourQuotesTest::touchOnAListPastALimit()
+{
+    QFETCH(bool, pastTheTop);
+    QFETCH(QList<double>, moves);
+    QFETCH(bool, opens);
+    Fixture f;
+    f.openWith(listing(10));
+    const double end = f.screen->endLimit();
+    if (pastTheTop) {
+        // A fast flick down from the top, caught while the limit test glides it back.
+        f.screen->touchDown(300);
+        f.t.clock.advance(10);
+        f.screen->touchMove(320);
+        f.t.clock.advance(10);
+        f.screen->touchUp(320, -1);
+        f.t.clock.advance(300);
+        QVERIFY(f.screen->listY() > top + 50);
+    } else {
+        // Slowly up to 400 before the end, then a flick up that glides 200 past it.
+        f.screen->touchDown(800);
+        for (int i = 1; i <= 20; ++i) {
+            f.t.clock.advance(100);
+            f.screen->touchMove(800 - 25 * i);
+        }
+        f.t.clock.advance(2000);
+        f.screen->touchUp(300, -1);
+        f.screen->touchDown(500);
+        f.t.clock.advance(10);
+        f.screen->touchMove(490);
+        f.t.clock.advance(10);
+        f.screen->touchUp(490, -1);
+        f.t.clock.advance(2000);
+        QVERIFY(f.screen->listY() < end - 100);
+    }
+
+    f.screen->touchDown(400);
+    for (double m : moves) {
+        f.t.clock.advance(100);
+        f.screen->touchMove(400 + m);
+    }
+    QVERIFY(!f.screen->dragging());
+    QCOMPARE(f.screen->listY(), pastTheTop ? top : end);
+    f.t.clock.advance(100);
+    f.screen->touchUp(400 + moves.last(), 0);
+    QCOMPARE(f.screen->details() != nullptr, opens);
 }
 
 void YourQuotesTest::followsTheFingerAtMost25AMove()
@@ -364,22 +578,26 @@ void YourQuotesTest::flicks_data()
 {
     QTest::addColumn<double>("to");       // the finger's end, from 500, in 20 ms
     QTest::addColumn<double>("glide");
+    QTest::addColumn<int>("seenAt");      // ms after the release at which the glide still runs; 0: not looked at
 
     // Thirty entries, dragged to the middle first so that no glide meets a limit.
-    QTest::newRow("still") << 500.0 << 0.0;
-    QTest::newRow("slow: 20 units a second") << 500.4 << 0.0;
-    QTest::newRow("60 down") << 501.0 << 60.0;   // 50 a second
-    QTest::newRow("60 up") << 499.0 << -60.0;
-    QTest::newRow("200 down") << 502.0 << 200.0;  // 100 a second
-    QTest::newRow("200 up") << 498.0 << -200.0;
-    QTest::newRow("600 down") << 504.0 << 600.0;  // 200 a second
-    QTest::newRow("600 up") << 490.0 << -600.0;
+    QTest::newRow("still") << 500.0 << 0.0 << 0;
+    QTest::newRow("slow: 20 units a second") << 500.4 << 0.0 << 0;
+    QTest::newRow("60 down") << 501.0 << 60.0 << 0;   // 50 a second
+    QTest::newRow("60 up") << 499.0 << -60.0 << 0;
+    QTest::newRow("200 down") << 502.0 << 200.0 << 0;  // 100 a second
+    QTest::newRow("200 up") << 498.0 << -200.0 << 0;
+    QTest::newRow("600 down") << 504.0 << 600.0 << 0;  // 200 a second
+    QTest::newRow("600 up") << 490.0 << -600.0 << 0;
+    // The glide lasts 0.7 s: 50 ms before, it has not arrived.
+    QTest::newRow("600 up, still gliding at 0.65 s") << 490.0 << -600.0 << 650;
 }
 
 void YourQuotesTest::flicks()
 {
     QFETCH(double, to);
     QFETCH(double, glide);
+    QFETCH(int, seenAt);
     Fixture f;
     f.openWith(listing(30));
     // Slow moves put the list well inside its limits.
@@ -398,6 +616,14 @@ void YourQuotesTest::flicks()
     f.screen->touchDown(500);
     f.t.clock.advance(20);
     f.screen->touchUp(to, -1);
+    if (seenAt > 0) {
+        f.t.clock.advance(seenAt);
+        QVERIFY(f.screen->listY() != rest + glide);
+        QVERIFY(f.t->glides().isGliding(&f.screen->at(QStringLiteral("quoteBtns")), "y"));
+        f.t.clock.advance(700 - seenAt);
+        QCOMPARE(f.screen->listY(), rest + glide);
+        return;
+    }
     f.t.clock.advance(350);
     if (glide != 0)
         QVERIFY(std::abs(f.screen->listY() - rest) > 0.9 * std::abs(glide) && f.screen->listY() != rest + glide);

@@ -250,14 +250,21 @@ void Drum::alignment_data()
         << at({-120, -40.5, 40, 120}) << 2 << Targets{s(-2), s(-1), s(0), s(1)};
     QTest::newRow("two rows within reach: the later wins")
         << at({-120, -40, 40, 120}) << 2 << Targets{s(-2), s(-1), s(0), s(1)};
+    // Past an end every row takes its place around the end row as in a built list.
     QTest::newRow("pulled past the start")
-        << at({65, 145, 190, 230, 260, 275}) << 0 << Targets{s(0), s(1), s(2), s(3), s(4), far(270)};
-    // The first row's neighbours are set again at every row examined, and the last row's own
-    // snap comes after them.
+        << at({65, 145, 190, 230, 260, 275}) << 0 << Targets{s(0), s(1), s(2), s(3), s(4), far(225)};
+    // The last row stands beyond the fourth slot and still takes its neighbour's slot.
     QTest::newRow("pulled past the start, five stocks")
-        << at({65, 145, 190, 230, 260}) << 0 << Targets{s(0), s(1), s(2), s(3), far(255)};
+        << at({65, 145, 190, 230, 260}) << 0 << Targets{s(0), s(1), s(2), s(3), s(4)};
+    QTest::newRow("pulled far past the start, two stocks") << at({320, 335}) << 0 << Targets{s(0), s(1)};
     QTest::newRow("pushed past the end")
-        << at({-300, -260, -230, -190, -150, -70}) << 5 << Targets{far(-300), s(-4), s(-3), s(-2), s(-1), s(0)};
+        << at({-300, -260, -230, -190, -150, -70}) << 5 << Targets{far(-225), s(-4), s(-3), s(-2), s(-1), s(0)};
+    // The last row itself beyond the fourth slot: it comes back to the centre, and rows bunched
+    // up in the drag get one place each.
+    QTest::newRow("pushed far past the end")
+        << at({-530, -527, -520, -505, -480, -450, -400}) << 6
+        << Targets{far(-240), far(-225), s(-4), s(-3), s(-2), s(-1), s(0)};
+    QTest::newRow("pushed far past the end, two stocks") << at({-335, -320}) << 1 << Targets{s(-1), s(0)};
     QTest::newRow("far rows: halves round up below the centre")
         << at({0, 80, 137.5, 175, 210, 217.5, 232.5, 247.5, 259}) << 0
         << Targets{s(0), s(1), s(2), s(3), s(4), far(225), far(240), far(255), far(255)};

@@ -57,11 +57,33 @@ struct Picker
     scroller* p = nullptr;
 };
 
+// Stocks named as the catalogue lists them in order: "Picker 0", "Picker 1", ...
+QStringList numberedStocks(int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << QStringLiteral("Picker %1").arg(i);
+    return list;
+}
+
 std::vector<double> builtPositions(int count)
 {
     std::vector<double> out;
     for (const drum::Look& l : drum::build(count))
         out.push_back(l.y);
+    return out;
+}
+
+// Where the rows of a list of `count` rest around row s: its neighbours in their slots, the rows
+// beyond them 15 apart, as in a built list.
+std::vector<double> placesAround(int count, int s)
+{
+    std::vector<double> out;
+    for (int i = 0; i < count; ++i) {
+        const int k = std::abs(i - s);
+        const double y = k <= 4 ? drum::slot(k).y : 210 + 15.0 * (k - 4);
+        out.push_back(i < s ? -y : y);
+    }
     return out;
 }
 
@@ -94,6 +116,8 @@ private slots:
     void freshListMovesOnlyUpwards();
     void pulledPastTheStart();
     void pushedPastTheEnd();
+    void farPastEitherEnd_data();
+    void farPastEitherEnd();
     void slowDragBetweenTwoStocksSettlesOnTheNearest();
     void releaseOnAControlEndsTheDrag_data();
     void releaseOnAControlEndsTheDrag();
@@ -297,6 +321,74 @@ void PaperPicker::pushedPastTheEnd()
     QCOMPARE(picker.p->returnData(), std::optional<QString>("C"));
     picker.t.clock.advance(settle);
     QVERIFY(restsOn(picker, 2));
+}
+
+void PaperPicker::farPastEitherEnd_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("pastTheEnd");  // pushed up past the end, or pulled down past the start
+    QTest::addColumn<int>("beyond");       // finger travel after the end row crossed the centre line
+    for (const int count : {2, 6, 41})
+        for (const int beyond : {100, 320, 400, 1000})
+            for (const bool pastTheEnd : {true, false})
+                QTest::addRow("%d stocks, %d past the %s", count, beyond, pastTheEnd ? "end" : "start")
+                    << count << pastTheEnd << beyond;
+}
+
+// However far the drum is pushed past an end (in moves of 5, as a finger drags it), the end stock
+// comes back to the centre in sight, every row in list order on a place of its own, the arrows
+// step away and back, and done hands back that stock.
+void PaperPicker::farPastEitherEnd()
+{
+    QFETCH(int, count);
+    QFETCH(bool, pastTheEnd);
+    QFETCH(int, beyond);
+    const QStringList list = numberedStocks(count);
+    Picker picker(list);
+    const int endRow = pastTheEnd ? count - 1 : 0;
+    if (!pastTheEnd) {
+        for (int i = 1; i < count; ++i) {
+            picker.p->tap("goRight");
+            picker.t.clock.advance(settle);
+        }
+        QVERIFY(restsOn(picker, count - 1));
+    }
+
+    const int step = pastTheEnd ? -5 : 5;
+    int finger = 2000;
+    picker.p->touchDown(finger);
+    const auto crossed = [&] {
+        const double y = picker.area().row(endRow)->y();
+        return pastTheEnd ? y < 0 : y > 0;
+    };
+    for (int moves = 0; !crossed(); ++moves) {
+        QVERIFY2(moves < 2000, "the drag should carry the end row across the centre line");
+        picker.p->touchMove(finger += step);
+    }
+    for (int left = beyond; left > 0; left -= 5)
+        picker.p->touchMove(finger += step);
+    picker.p->touchUp();
+    QCOMPARE(picker.p->returnData(), std::optional<QString>(list[endRow]));
+    picker.t.clock.advance(settle);
+    QVERIFY(restsOn(picker, endRow));
+    QCOMPARE(picker.ys(), placesAround(count, endRow));
+
+    const QString away = pastTheEnd ? QStringLiteral("goLeft") : QStringLiteral("goRight");
+    const QString back = pastTheEnd ? QStringLiteral("goRight") : QStringLiteral("goLeft");
+    const int neighbour = pastTheEnd ? endRow - 1 : endRow + 1;
+    QVERIFY(picker.p->tap(away));
+    picker.t.clock.advance(settle);
+    QVERIFY(restsOn(picker, neighbour));
+    QCOMPARE(picker.ys(), placesAround(count, neighbour));
+    QVERIFY(picker.p->tap(back));
+    picker.t.clock.advance(settle);
+    QVERIFY(restsOn(picker, endRow));
+    QCOMPARE(picker.ys(), placesAround(count, endRow));
+
+    std::optional<QString> handed;
+    connect(picker.p, &scroller::done, this, [&] { handed = picker.p->returnData(); });
+    QVERIFY(picker.p->tap("doneBtn"));
+    QCOMPARE(handed, std::optional<QString>(list[endRow]));
 }
 
 void PaperPicker::releaseOnAControlEndsTheDrag_data()

@@ -57,7 +57,9 @@ int liveEntries(const test::ViewStage& stage)
 
 struct Listed
 {
-    explicit Listed(int count) : Listed(listing(count)) {}
+    // count < 0: the listing is left unanswered.
+    explicit Listed(int count) : Listed(count >= 0 ? listing(count) : QByteArray()) {}
+    // An empty body: the listing is left unanswered.
     explicit Listed(const QByteArray& body)
     {
         Store email = t->stores().open(emailSettingsStore);
@@ -69,7 +71,8 @@ struct Listed
         dfn.set(yourQuotes::hintShownKey, QStringLiteral("Yes"));
         dfn.commit();
         screen = t->screens().open<yourQuotes>(t.context());
-        t.transport.complete(0, body);
+        if (!body.isEmpty())
+            t.transport.complete(0, body);
     }
     TestContext t;
     yourQuotes* screen = nullptr;
@@ -84,6 +87,7 @@ private slots:
     void listDrawsAScreenful();
     void fingerScrollsAndTaps();
     void emptyList();
+    void failedList();
     void details_data();
     void details();
     void detailsShowLongLinesWhole();
@@ -155,7 +159,32 @@ void HistoryViews::emptyList()
     QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
     stage.settle();
     QCOMPARE(liveEntries(stage), 0);
+    QVERIFY(stage.element(yourQuotes::noQuotesText)->isVisible());
+    QVERIFY(!stage.element(yourQuotes::retryBtn)->isVisible());
     stage.shot(QStringLiteral("yourQuotes-empty.png"));
+}
+
+// A listing that did not come back: what failed and the control to ask again, no empty-list text.
+void HistoryViews::failedList()
+{
+    Listed l(-1);
+    test::ViewStage stage(*l.screen, QStringLiteral(SCREENSHOT_DIR));
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    l.t.transport.fail(0);
+    l.t.clock.advance(yourQuotes::failedMs);
+    stage.settle();
+    QVERIFY(!stage.element(yourQuotes::noQuotesText)->isVisible());
+    QVERIFY(stage.element(yourQuotes::loadFailedText)->isVisible());
+    QVERIFY(stage.element(yourQuotes::failureReasonText)->isVisible());
+    QVERIFY(stage.isTouchTarget(yourQuotes::retryBtn));
+    stage.shot(QStringLiteral("yourQuotes-failed.png"));
+
+    stage.click(yourQuotes::retryBtn);
+    QCOMPARE(l.t.transport.count(), std::size_t(2));
+    l.t.transport.complete(1, listing(0));
+    stage.settle();
+    QVERIFY(stage.element(yourQuotes::noQuotesText)->isVisible());
+    QVERIFY(!stage.element(yourQuotes::retryBtn)->isVisible());
 }
 
 void HistoryViews::details_data()

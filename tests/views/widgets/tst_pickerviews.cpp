@@ -69,6 +69,7 @@ private slots:
     void drawsTheDrum();
     void arrowsAndDoneReachThePicker();
     void dragOnTheDrum();
+    void pushedPastTheEnd();
     void slidingIn();
     void emptyCatalogue();
 };
@@ -159,6 +160,44 @@ void PickerViews::dragOnTheDrum()
     stage.t.clock.advance(scrollArea::alignGlideMs);
     QCOMPARE_DRAWN(stage.drawn("index1").center().y(), stage.picker->y() + stage.picker->centreLine());
     stage.shot("picker-dragged.png");
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+// Ten upward drags of 395 units in moves of 5 over 41 stocks carry the drum far past its end:
+// the last stock comes back to the centre line in sight, the one before it above, and the
+// arrows step on from there.
+void PickerViews::pushedPastTheEnd()
+{
+    QStringList many;
+    for (int i = 0; i < 41; ++i)
+        many << QStringLiteral("Picker %1").arg(i);
+    Stage stage(many);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    stage.settle();
+    const int x = int(stage.centreOf("index0").x());
+    for (int drag = 0; drag < 10; ++drag) {
+        QTest::mousePress(&stage.view, Qt::LeftButton, {}, QPoint(x, 720));
+        for (int y = 715; y >= 325; y -= 5)
+            QTest::mouseMove(&stage.view, QPoint(x, y));
+        QTest::mouseRelease(&stage.view, Qt::LeftButton, {}, QPoint(x, 325));
+        stage.t.clock.advance(scrollArea::alignGlideMs);
+    }
+    stage.t.clock.advance(scrollArea::alignGlideMs);
+    stage.settle();
+    QCOMPARE(stage.picker->returnData(), std::optional<QString>(many.last()));
+    const qreal centre = stage.picker->y() + stage.picker->centreLine();
+    QVERIFY(stage.element("index40")->isVisible());
+    QCOMPARE(stage.element("index40")->opacity(), 1.0);
+    QCOMPARE_DRAWN(stage.drawn("index40").center().y(), centre);
+    QCOMPARE_DRAWN(stage.drawn("index40").height(), 57.3);
+    QCOMPARE_DRAWN(stage.drawn("index39").center().y(), centre - 80);
+    QVERIFY(!stage.element("index35")->isVisible());
+    stage.shot("picker-past-the-end.png");
+
+    stage.click("goLeft");
+    stage.t.clock.advance(scroller::arrowLockMs);
+    QCOMPARE(stage.picker->returnData(), std::optional<QString>(many[39]));
+    QCOMPARE_DRAWN(stage.drawn("index39").center().y(), centre);
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }
 
