@@ -329,33 +329,48 @@ void BookletSpecs2Test::emailFollowsThePrice_data()
 {
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("pages");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<bool>("noCharges");  // the shop charges nothing for binding and up-charges
     QTest::addColumn<QString>("finalQuote");
     QTest::addColumn<bool>("email");
-    QTest::newRow("a price") << "8.5" << "16" << "$1590" << true;
+    QTest::newRow("a price") << "8.5" << "16" << "500" << false << "$1590" << true;
     // 6 pages give the error result: nothing to send.
-    QTest::newRow("six pages") << "8.5" << "6" << "ERROR" << false;
+    QTest::newRow("six pages") << "8.5" << "6" << "500" << false << "ERROR" << false;
     // A 12 x 18 booklet does not fit its 12 x 18 cover sheet.
-    QTest::newRow("nothing fits") << "12" << "16" << "ERROR" << false;
+    QTest::newRow("nothing fits") << "12" << "16" << "500" << false << "ERROR" << false;
+    // A price, but of $0: nothing to send either.
+    QTest::newRow("price of 0") << "8.5" << "4" << "1" << true << "$0" << false;
 }
 
 void BookletSpecs2Test::emailFollowsThePrice()
 {
     QFETCH(QString, width);
     QFETCH(QString, pages);
+    QFETCH(QString, quantity);
+    QFETCH(bool, noCharges);
     QFETCH(QString, finalQuote);
     QFETCH(bool, email);
     Job job;
+    if (noCharges) {
+        Store binding = job.t->stores().open(bookletSettingsStore);
+        for (const char* key : {"saddleChargePer", "saddleSetup", "perfectChargePer", "perfectSetup"})
+            binding.set(key, QStringLiteral("0"));
+        Store ranges = job.t->stores().open(advancedPricingStore);
+        for (int n = 1; n <= 4; ++n)
+            for (const char* column : {"BookMaxUpCharge", "BookMinUpCharge", "BookSetup"})
+                ranges.set(column + QString::number(n), QStringLiteral("0"));
+    }
     test::enterBooklet(job.t, width.toDouble(), width == "12" ? 18 : 11);
     BookletSpecs2& s = job.open();
     // Before any Calculate, E-mail takes nothing, whatever the last booklet's results were.
     choices(job.t).quote = BookletQuote{};
     choices(job.t).quote->finalQuote = 900;
     QVERIFY(!s.at("BookEmail").takesTouches());
-    s.typeText("BookletQuantity", "500");
+    s.typeText("BookletQuantity", quantity);
     s.typeText("NumberOfPages", pages);
     QVERIFY(s.tap("BookCalculate"));
     QCOMPARE(s.at("FinalQuote").text(), finalQuote);
-    QCOMPARE(s.resultIsError(), !email);
+    QCOMPARE(s.resultIsError(), finalQuote == "ERROR");
     QCOMPARE(s.at("BookEmail").takesTouches(), email);
 }
 
