@@ -13,4 +13,10 @@ QString dollarText(double amount);
 // A whole count as text: "48".
 QString countText(std::int32_t count);
 
+// What the quote screens say when a job cannot be priced, before the reason.
+inline const QString cannotPriceText = QStringLiteral("This job cannot be priced: ");
+// The reason when no piece fits on the sheet. With metric units the stock's sizes are read as
+// millimetres, so a catalogue in inches fits nothing: the text says so, and where the units are set.
+QString nothingFitsText(bool metric);
+
 }  // namespace brellow

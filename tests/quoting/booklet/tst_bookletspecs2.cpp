@@ -79,6 +79,8 @@ private slots:
     void administratorSeesThePricePerSheet_data();
     void administratorSeesThePricePerSheet();
     void metricCoverSheetConvertsOnce();
+    void nothingFitsSaysWhy_data();
+    void nothingFitsSaysWhy();
     void fieldsTakeDigitsOnly();
     void coatingsExcludeEachOther_data();
     void coatingsExcludeEachOther();
@@ -177,6 +179,43 @@ void BookletSpecs2Test::metricCoverSheetConvertsOnce()
     }
     // The entry's record stays in millimetres.
     QCOMPARE(e.coverPaperWidth, 304.8);
+}
+
+void BookletSpecs2Test::nothingFitsSaysWhy_data()
+{
+    QTest::addColumn<bool>("metric");
+    QTest::addColumn<double>("bookletWidth");
+    QTest::addColumn<double>("sheetWidth");  // the cover sheet's record: width, and 1.5 times it high
+    QTest::addColumn<QString>("note");
+    QTest::newRow("fits") << false << 8.5 << 12.0 << "";
+    QTest::newRow("a booklet as large as its sheet") << false << 12.0 << 12.0
+                                                     << "This job cannot be priced: nothing fits on this sheet";
+    QTest::newRow("metric units, a catalogue in inches") << true << 8.5 << 12.0 << "This job cannot be priced: nothing fits on this sheet. The shop's paper sizes are read in millimetres (the units are set in General Settings)";
+    QTest::newRow("metric units, a catalogue in millimetres") << true << 8.5 << 304.8 << "";
+}
+
+void BookletSpecs2Test::nothingFitsSaysWhy()
+{
+    QFETCH(bool, metric);
+    QFETCH(double, bookletWidth);
+    QFETCH(double, sheetWidth);
+    QFETCH(QString, note);
+    Job job;
+    if (metric)
+        general(job.t).set("firstRunUnitPref", QString("metric"));
+    test::enterBooklet(job.t, bookletWidth, bookletWidth == 12 ? 18 : 11);
+    BookletSpecs1Values& e = job.t->bookletJob().entry;
+    e.coverPaperWidth = sheetWidth;
+    e.coverPaperHeigt = sheetWidth * 1.5;
+    BookletSpecs2& s = job.open();
+    s.typeText("BookletQuantity", "500");
+    // A page count the binding does not print as counted: its quiet line gives way to the reason.
+    s.typeText("NumberOfPages", "18");
+    QVERIFY(s.tap("BookCalculate"));
+    QCOMPARE(s.resultNote(), note);
+    QCOMPARE(s.resultIsError(), !note.isEmpty());
+    QCOMPARE(s.at("FinalQuote").text() == "ERROR", !note.isEmpty());
+    QCOMPARE(s.pagesNote().isEmpty(), !note.isEmpty());
 }
 
 void BookletSpecs2Test::fieldsTakeDigitsOnly()
