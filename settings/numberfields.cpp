@@ -74,19 +74,21 @@ void guardPricingFields(Screen& screen, const QStringList& fields, const QString
 {
     for (const QString& name : fields)
         screen.at(name).setRestrict(QStringLiteral(".0-9\\-"));
-    // A "-" can only be in the field just typed into: every earlier one was taken out at once.
+    // A "-" can only be in the field just typed into: every earlier one was taken out at once. The
+    // reason stays while the digits after the "-" are typed, until a save says something else.
     screen.on(QString(), Screen::Event::KeyRelease, [&screen, fields, messageName, onEdit = std::move(onEdit)] {
-        bool dropped = false;
+        const Control& message = screen.at(messageName);
+        bool explain = message.isVisible() && message.opacity() > 0 && message.text() == negativeSignText;
         for (const QString& name : fields) {
             Control& field = screen.at(name);
             if (field.text().contains(u'-')) {
                 field.setText(QString(field.text()).remove(u'-'));
-                dropped = true;
+                explain = true;
             }
         }
         if (onEdit)
             onEdit();
-        if (dropped)
+        if (explain)
             showWarning(screen.at(messageName), negativeSignText);
     });
 }

@@ -35,8 +35,9 @@ QString refusalMessage(const Screen& screen, const PricingField& field);
 inline const QString negativeSignText = QStringLiteral("Prices and sizes cannot be negative");
 
 // Makes the fields take the digits and the point, and a typed "-" dropped with negativeSignText
-// shown in the screen's text control `messageName` (as a warning) instead of silently. It takes
-// the screen's key releases anywhere: `onEdit`, the screen's own handling of an edit, runs first.
+// shown in the screen's text control `messageName` (as a warning) instead of silently, until the
+// next save shows its own outcome. It takes the screen's key releases anywhere: `onEdit`, the
+// screen's own handling of an edit, runs first.
 void guardPricingFields(Screen& screen, const QStringList& fields, const QString& messageName,
                         std::function<void()> onEdit);
 

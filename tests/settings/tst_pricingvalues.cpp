@@ -187,9 +187,10 @@ void PricingValues::typedMinusIsExplained()
     QVERIFY(message.isWarning());
     QCOMPARE(message.text(), negativeSignText);
 
-    // The next edit without one puts the reason away.
-    QVERIFY(o.form->typeText(field, "26"));
-    QVERIFY(!shown(message));
+    // Typed a key at a time, the digits after the "-" follow: the reason stays.
+    QVERIFY(o.form->typeText(field, "256"));
+    QVERIFY(shown(message));
+    QCOMPARE(message.text(), negativeSignText);
     QCOMPARE(t.transport.count(), std::size_t(0));
 }
 
