@@ -53,8 +53,9 @@ QString pricingValueMessage(const QString& label, pricingvalue::Problem problem,
         why = negativeSignText;
         break;
     case Problem::tooLarge:
-        why = quoted(typed) + QStringLiteral(" is more than a price can hold (at most ")
-              + QString::number(qint64(pricingvalue::largest)) + QStringLiteral(")");
+        // The field shows the figure; a long one would not leave room for the reason.
+        why = QStringLiteral("more than a price can hold (at most ") + QString::number(qint64(pricingvalue::largest))
+              + QStringLiteral(")");
         break;
     case Problem::notAboveZero:
         why = QStringLiteral("a sheet needs a size above 0");

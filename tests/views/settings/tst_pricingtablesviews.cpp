@@ -110,6 +110,14 @@ void PricingTablesViews::priceBreaks()
     QCOMPARE(t.transport.count(), std::size_t(0));
     stage.shot("pricebreaks-refused-negative.png");
     stage.retype("FSSetup1", "45");
+    // A cost no price can hold: refused, the reason drawn whole beside Save.
+    stage.retype("BookSetup4", "99999999999999999999999999999999");
+    stage.click("saveBtn");
+    QCOMPARE(screen->at("saveMessage").text(), QString("Booklets, range 4 (set-up): more than a price can hold (at most "
+                                                       "2147483647). Nothing was saved."));
+    QCOMPARE(t.transport.count(), std::size_t(0));
+    stage.shot("pricebreaks-refused-too-large.png");
+    stage.retype("BookSetup4", "45");
 
     // Put right and saved: the store has it and the file goes up.
     stage.retype("FSMaxRange2", "1200");
