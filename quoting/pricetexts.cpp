@@ -7,6 +7,14 @@
 
 namespace brellow {
 
+QString nothingFitsText(bool metric)
+{
+    QString text = QStringLiteral("nothing fits on this sheet");
+    if (metric)
+        text += QStringLiteral(". The shop's paper sizes are read in millimetres (the units are set in General Settings)");
+    return text;
+}
+
 namespace {
 
 QString integerText(std::int32_t value, bool dollar)

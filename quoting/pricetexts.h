@@ -18,4 +18,10 @@ QString countText(std::int32_t count);
 // sheet read in inches is 0.472 wide, not 0.4724409448818898).
 QString pressSheetCaption(double width, double height, double margin, double bleed);
 
+// What the quote screens say when a job cannot be priced, before the reason.
+inline const QString cannotPriceText = QStringLiteral("This job cannot be priced: ");
+// The reason when no piece fits on the sheet. With metric units the stock's sizes are read as
+// millimetres, so a catalogue in inches fits nothing: the text says so, and where the units are set.
+QString nothingFitsText(bool metric);
+
 }  // namespace brellow

@@ -1,8 +1,10 @@
 #include "settingscheck.h"
 
+#include "store/pricingvaluerule.h"
 #include "store/settingsfilerules.h"
 
 #include <expat.h>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -55,6 +57,96 @@ bool isUtf8(std::string_view text)
     return true;
 }
 
+namespace value = brellow::pricingvalue;
+
+// The keys of a section (not paper) that a price is made from. Keys no price reads (the
+// single-range keys of priceBreaks, the booklet-making charges) are left as they come.
+bool isPricingKey(std::string_view section, std::string_view key)
+{
+    // A stem followed by one digit from low to high.
+    const auto numbered = [key](std::string_view stem, char low, char high) {
+        return key.size() == stem.size() + 1 && key.substr(0, stem.size()) == stem && key.back() >= low
+               && key.back() <= high;
+    };
+    if (section == "advancedPricing") {
+        for (std::string_view table : {"FS", "Book"})
+            for (std::string_view column : {"MinRange", "MaxRange", "MaxUpCharge", "MinUpCharge", "Setup"})
+                if (numbered(std::string(table) + std::string(column), '1', '4'))
+                    return true;
+        return false;
+    }
+    if (section == "bookletsettings")
+        return key == "saddleChargePer" || key == "saddleSetup" || key == "perfectChargePer" || key == "perfectSetup";
+    if (section == "additionaloperations")
+        return key.size() > 3 && key.substr(0, 2) == "AO" && key[2] >= '1' && key[2] <= '6'
+               && (key.substr(3) == "Cost" || key.substr(3) == "Setup");
+    return false;
+}
+
+std::string_view problemWords(value::Problem problem)
+{
+    switch (problem) {
+    case value::Problem::none:
+        break;
+    case value::Problem::empty:
+        return "empty";
+    case value::Problem::notANumber:
+        return "not a number";
+    case value::Problem::negative:
+        return "negative";
+    case value::Problem::tooLarge:
+        return "more than a price can hold";
+    case value::Problem::notAboveZero:
+        return "not above 0 (a sheet size)";
+    }
+    return {};
+}
+
+// Why one section's values cannot be priced, or nothing. texts: its children's texts in document
+// order, paired as key, value as the reader pairs them. In the paper section the records of the
+// listed stocks are checked; a deleted stock's record is kept as it was, for the day it is listed
+// again.
+std::string sectionValueProblem(std::string_view section, const std::vector<std::string>& texts)
+{
+    const auto valueAt = [&](std::size_t i) { return i + 1 < texts.size() ? std::string_view(texts[i + 1]) : ""; };
+    const auto refuse = [&](std::string_view key, value::Problem problem) {
+        return std::string(key) + " in " + std::string(section) + " is " + std::string(problemWords(problem));
+    };
+    if (section == rules::paperSectionName) {
+        std::vector<std::string_view> listed;
+        for (std::size_t i = 0; i < texts.size(); i += 2) {
+            if (texts[i] != rules::paperListKey)
+                continue;
+            listed.clear();
+            std::string_view list = valueAt(i);
+            while (!list.empty()) {
+                const std::size_t comma = std::min(list.find(','), list.size());
+                listed.push_back(list.substr(0, comma));
+                list.remove_prefix(std::min(comma + 1, list.size()));
+            }
+        }
+        for (std::size_t i = 0; i < texts.size(); i += 2) {
+            const std::string_view key = texts[i];
+            for (std::string_view suffix : {"Width", "Height", "Cost"}) {
+                if (key.size() < suffix.size() || key.substr(key.size() - suffix.size()) != suffix)
+                    continue;
+                const std::string_view stock = key.substr(0, key.size() - suffix.size());
+                if (std::find(listed.begin(), listed.end(), stock) == listed.end())
+                    continue;
+                const value::Floor floor = suffix == "Cost" ? value::Floor::zero : value::Floor::aboveZero;
+                if (const value::Problem problem = value::problemOf(valueAt(i), floor); problem != value::Problem::none)
+                    return refuse(key, problem);
+            }
+        }
+        return {};
+    }
+    for (std::size_t i = 0; i < texts.size(); i += 2)
+        if (isPricingKey(section, texts[i]))
+            if (const value::Problem problem = value::problemOf(valueAt(i)); problem != value::Problem::none)
+                return refuse(texts[i], problem);
+    return {};
+}
+
 struct ParserFree
 {
     void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
@@ -97,8 +189,8 @@ public:
     static void XMLCALL text(void* self, const XML_Char* s, int length)
     {
         Check& check = *static_cast<Check*>(self);
-        if (check.problem.empty() && check.m_depth == rules::maxDepth && check.m_inPaper)
-            check.m_paperTexts.back().append(s, std::size_t(length));
+        if (check.problem.empty() && check.m_depth == rules::maxDepth)
+            check.m_texts.back().append(s, std::size_t(length));
     }
 
 private:
@@ -124,10 +216,10 @@ private:
             root = name;
         } else if (m_depth == 2) {
             knownSection = knownSection || rules::isSectionName(name);
-            m_inPaper = name == rules::paperSectionName;
-            m_paperTexts.clear();
-        } else if (m_inPaper) {
-            m_paperTexts.emplace_back();
+            m_section = name;
+            m_texts.clear();
+        } else {
+            m_texts.emplace_back();
         }
     }
 
@@ -135,20 +227,23 @@ private:
     {
         if (!problem.empty())
             return;
-        if (m_depth == 2 && m_inPaper) {
-            m_inPaper = false;
-            if (!rules::isAcceptablePaperSection(m_paperTexts))
+        if (m_depth == 2) {
+            if (m_section == rules::paperSectionName && !rules::isAcceptablePaperSection(m_texts))
                 return stop("a paper catalogue over its limits (at most " + std::to_string(rules::maxStocks)
                             + " stocks, each name at most " + std::to_string(rules::maxStockNameLength)
                             + " characters)");
+            // Stored, such a value would price every quote it touches wrongly, on every installation.
+            if (std::string why = sectionValueProblem(m_section, m_texts); !why.empty())
+                return stop("a value no price can be made from: " + why);
         }
         --m_depth;
     }
 
     XML_Parser m_parser;
     int m_depth = 0;
-    bool m_inPaper = false;
-    std::vector<std::string> m_paperTexts;
+    std::string m_section;
+    // The texts of the current section's children.
+    std::vector<std::string> m_texts;
 };
 
 }  // namespace

@@ -13,7 +13,6 @@ namespace {
 const QString saveName = QStringLiteral("AOSave");
 const QString backName = QStringLiteral("AOBack");
 const QString messageName = QStringLiteral("saveMessage");
-const QString digitsAndPoint = QStringLiteral(".0-9");
 
 QString operation(int n) { return QStringLiteral("AO") + QString::number(n); }
 
@@ -66,8 +65,6 @@ AdditionalOperations::AdditionalOperations(AppContext& context, QObject* parent)
     // The names label the rows; the quote screens select operations by their own labels.
     for (int n = 1; n <= operationCount; ++n)
         at(nameField(n)).setActive(false);
-    for (const QString& name : numberFields())
-        at(name).setRestrict(digitsAndPoint);
 
     Control& message = at(messageName);
     message.setActive(false);
@@ -80,7 +77,7 @@ AdditionalOperations::AdditionalOperations(AppContext& context, QObject* parent)
         emit closeRequested();
     });
     // An edit puts an earlier refusal away: it no longer describes what the fields hold.
-    on(QString(), Event::KeyRelease, [this] { at(messageName).setVisible(false); });
+    guardPricingFields(*this, numberFields(), messageName, [this] { at(messageName).setVisible(false); });
 }
 
 void AdditionalOperations::readClassValues()
@@ -95,14 +92,16 @@ void AdditionalOperations::readClassValues()
 void AdditionalOperations::save()
 {
     // The restriction lets "1..5" through; stored, it would be NaN and take the price off every
-    // quote with that operation, on every installation. The empty text stays allowed (0).
-    NumberTable table(numberFields());
-    // A refusal names the operation's row and column.
-    table.placeOf = [this](const QString& field) {
+    // quote with that operation, on every installation. A refusal names the operation's row and
+    // column.
+    QList<PricingField> fields;
+    for (const QString& field : numberFields()) {
         const int n = field.mid(2, 1).toInt();
-        return at(nameField(n)).text()
-               + (field.endsWith(u"Cost") ? QStringLiteral(" (cost per unit)") : QStringLiteral(" (set-up)"));
-    };
+        fields.append({field, at(nameField(n)).text()
+                                  + (field.endsWith(u"Cost") ? QStringLiteral(" (cost per unit)")
+                                                             : QStringLiteral(" (set-up)"))});
+    }
+    NumberTable table(fields);
     // The names go with the numbers, and the class-level values follow what was saved.
     table.storeMore = [this] {
         AdditionalOperationsValues& values = context().additionalOperations();

@@ -20,7 +20,6 @@ const QString backButton = QStringLiteral("generalBack");
 const QString message = QStringLiteral("saveMessage");
 const QString savedNote = QStringLiteral("savedMessage");
 const QString unitSwitch = QStringLiteral("unitPrefSwitch");
-const QString numberRule = QStringLiteral(".0-9");
 
 }  // namespace
 
@@ -37,12 +36,10 @@ GeneralSettings::GeneralSettings(AppContext& context, QObject* parent)
     Store store = context.stores().open(generalSettingsStore);
     if (writeMissingDefaults(store, generalSettingsDefaults(), context.database()).contains(trimming))
         context.generalSettings().trimming = isText(store.get(trimming), u"On");
-    at(markUpKey).setRestrict(numberRule);
     at(markUpKey).setText(markUpEntryText(store.get(markUpKey)));
     loadClassValues();
 
     Control& entry = at(markUpEntry);
-    entry.setRestrict(numberRule);
     // A stored mark-up that no form fits into three characters (left by an older version) is
     // shown whole, so a save that leaves it alone does not cut it.
     entry.setMaxChars(std::max<int>(markUpChars, at(markUpKey).text().size()));
@@ -63,7 +60,7 @@ GeneralSettings::GeneralSettings(AppContext& context, QObject* parent)
         copyEntry();
         flipUnits();
     });
-    on(QString(), Event::KeyRelease, [this] {
+    guardPricingFields(*this, {markUpKey, markUpEntry}, message, [this] {
         copyEntry();
         at(message).setVisible(false);
         at(savedNote).setVisible(false);
@@ -121,7 +118,7 @@ void GeneralSettings::save()
     // A mark-up that reads as no number would make every quoted price $0: it is refused. The
     // mark-up stays on this device: nothing is uploaded.
     Store store = context().stores().open(generalSettingsStore);
-    NumberTable table({markUpKey});
+    NumberTable table({{markUpKey, QStringLiteral("Mark-up")}});
     table.upload = false;
     // The unit preference has no default: untouched, a missing key stays missing.
     table.storeMore = [this, &store] {

@@ -12,6 +12,10 @@ const QString heightField = QStringLiteral("Height");
 const QString costField = QStringLiteral("Cost");
 const QString message = QStringLiteral("saveMessage");
 const QStringList numberFields = {widthField, heightField, costField};
+// A sheet of no width or height holds no piece; a blank sheet may cost nothing.
+const QList<PricingField> pricingFields = {{widthField, QStringLiteral("Width"), pricingvalue::Floor::aboveZero},
+                                           {heightField, QStringLiteral("Height"), pricingvalue::Floor::aboveZero},
+                                           {costField, QStringLiteral("Cost"), pricingvalue::Floor::zero}};
 }  // namespace
 
 paperStockInfo::paperStockInfo(AppContext& context, const QString& heading, const Texts& texts,
@@ -23,8 +27,6 @@ paperStockInfo::paperStockInfo(AppContext& context, const QString& heading, cons
 {
     addControls({nameField, widthField, heightField, costField, QStringLiteral("closeBtn"), QStringLiteral("saveBtn"),
                  message});
-    for (const QString& field : numberFields)
-        at(field).setRestrict(QStringLiteral(".0-9"));
     at(nameField).setText(texts.name);
     at(widthField).setText(texts.width);
     at(heightField).setText(texts.height);
@@ -32,7 +34,7 @@ paperStockInfo::paperStockInfo(AppContext& context, const QString& heading, cons
     at(message).hide();
 
     // Any edit takes a refusal's message away; the next Save says again what is wrong.
-    on({}, Event::KeyRelease, [this] { at(message).hide(); });
+    guardPricingFields(*this, numberFields, message, [this] { at(message).hide(); });
     on(QStringLiteral("saveBtn"), Event::Click, [this] { trySave(); });
     on(QStringLiteral("closeBtn"), Event::Click, [this] {
         leave();
@@ -49,9 +51,8 @@ void paperStockInfo::trySave()
 {
     QString problem = stockNameProblem(at(nameField).text());
     if (problem.isEmpty()) {
-        const QString field = firstFieldNotANumber(*this, numberFields);
-        if (!field.isEmpty())
-            problem = notANumberMessage(at(field).text());
+        if (const PricingField* field = firstRefusedField(*this, pricingFields))
+            problem = refusalMessage(*this, *field);
     }
     Control& shown = at(message);
     if (!problem.isEmpty()) {

@@ -245,8 +245,8 @@ void PaperStocks1::saveAdd()
         return;
     }
     // A name with a record already (listed, or deleted earlier) is listed again with that
-    // record; what was typed is dropped and nothing the settings file carries has changed
-    // except the list, so nothing is uploaded.
+    // record; what was typed is dropped. The list travels in the settings file, so it goes up
+    // either way.
     const bool known = m_store.contains(paperRecordKeys(texts.name).name);
     auto write = [this, texts, known] {
         {
@@ -260,10 +260,7 @@ void PaperStocks1::saveAdd()
         closePopups();
         showList();
     };
-    if (known)
-        write();
-    else
-        saveShopSettings(*this, statusName, write, [this] { refuseInPopup(); });
+    saveShopSettings(*this, statusName, write, [this] { refuseInPopup(); });
 }
 
 void PaperStocks1::saveEdit()

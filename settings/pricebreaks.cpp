@@ -80,18 +80,20 @@ PriceBreaks::PriceBreaks(AppContext& context, QObject* parent)
         emit closeRequested();
     });
     on(saveName, Event::Release, [this] { save(); });
-    // An edit puts an earlier refusal away: it no longer describes what the fields hold.
+    // An edit puts an earlier refusal away: it no longer describes what the fields hold. The
+    // fields take any text; Save says what is wrong with it.
     on(QString(), Event::KeyRelease, [this] { at(messageName).setVisible(false); });
 }
 
 void PriceBreaks::save()
 {
-    // A text that is no number would price every affected quote as no price, on every
-    // installation after its next start; the empty text is allowed and counts as 0. The texts
-    // are kept as typed.
-    NumberTable table(fieldNames());
+    // What is no pricing value would price every affected quote wrongly, on every installation
+    // after its next start. The texts are kept as typed.
+    QList<PricingField> fields;
+    for (const QString& name : fieldNames())
+        fields.append({name, placeOf(name)});
+    NumberTable table(fields);
     table.keep = NumberTable::Keep::Text;
-    table.placeOf = placeOf;
     saveNumberTable(*this, m_table, table);
 }
 

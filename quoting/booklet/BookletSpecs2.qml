@@ -268,14 +268,17 @@ Item {
                 font.bold: true
             }
         }
-        // What kept Calculate from pricing: no quantity or no page count.
+        // What kept Calculate from pricing: no quantity, no page count, or a booklet that does not
+        // fit its sheet (the longest, with metric units, takes three smaller lines).
         Text {
             objectName: "resultNote"
             x: 24; y: 234
-            width: priceCard.width - 48; height: 30
+            width: priceCard.width - 48; height: 52
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.WordWrap
+            fontSizeMode: Text.Fit
+            minimumPixelSize: 11
             visible: text.length > 0
             text: page.screen.resultNote
             color: Theme.errorText

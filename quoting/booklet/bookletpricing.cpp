@@ -122,6 +122,7 @@ BookletQuote priceBooklet(const BookletJob& job, const BookletCoverSheet& sheet,
     if (!numberOut)
         return failed(r);
     r.numberOut = *numberOut;
+    r.nothingFits = r.numberOut == 0;
     r.imposition = imposition(winner, r.numberOut, exactFit, {out1X, out1Y, out2X, out2Y});
     r.imposition.pagesPerUnit = perfect ? 1 : 2;
     r.imposition.unitWidth = w;

@@ -64,6 +64,7 @@ struct BookletQuote
     double bookletQuantity = 0;
     double bookletPages = 0;
     std::int32_t numberOut = 0;   // spreads (saddle-stitched) or pages (perfect-bound) per sheet side
+    bool nothingFits = false;     // the layout placed no unit on the cover sheet
     BookletImposition imposition;
     double totalCoverCost = 0;    // one position on a cover sheet
     double totalInsideCost = 0;   // one position on an inside sheet

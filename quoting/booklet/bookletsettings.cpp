@@ -55,7 +55,6 @@ bookletSettings::bookletSettings(AppContext& context, QObject* parent)
     // The rule lets several points through; Save refuses what does not read as a number.
     for (const QString& name : chargeFields()) {
         Control& field = at(name);
-        field.setRestrict(QStringLiteral(".0-9"));
         // A saved number shows in its shortest form (1.00 saved reads "1"), a default as typed.
         field.setText(toText(store.get(name)));
     }
@@ -63,7 +62,7 @@ bookletSettings::bookletSettings(AppContext& context, QObject* parent)
 
     on(saveButton, Event::Release, [this] { save(); });
     on(backButton, Event::Release, [this] { back(); });
-    on(QString(), Event::KeyRelease, [this] { at(message).setVisible(false); });
+    guardPricingFields(*this, chargeFields(), message, [this] { at(message).setVisible(false); });
     addBackground();
 }
 
@@ -72,8 +71,10 @@ void bookletSettings::save()
     // A NaN charge would travel in the settings file and price every such booklet at $0 on
     // every installation: the save is refused instead.
     Store store = bookletsettings(context());
-    NumberTable table(chargeFields());
-    table.placeOf = placeOf;
+    QList<PricingField> fields;
+    for (const QString& name : chargeFields())
+        fields.append({name, placeOf(name)});
+    NumberTable table(fields);
     saveNumberTable(*this, store, table);
 }
 

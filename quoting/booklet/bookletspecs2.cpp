@@ -7,6 +7,8 @@
 #include "quoting/booklet/bookletquotetexts.h"
 #include "quoting/booklet/jobdetailsforbook.h"
 #include "quoting/email/quotesend.h"
+#include "quoting/pricetexts.h"
+#include "quoting/pricingtables.h"
 #include "quoting/printchoices.h"
 #include "store/storenames.h"
 #include "ui/appcontext.h"
@@ -264,7 +266,11 @@ void BookletSpecs2::calculate()
     at(detailsButton).show();
     // Only a price of this booklet above 0 is sent.
     at(emailButton).setActive(quote.priced && quote.finalQuote > 0);
-    setResult(!quote.priced, QString(), bookletPagesNote(j.pages, j.perfectBindSwitch));
+    // A booklet that does not fit its sheet says so; the page count is then beside the point.
+    if (!quote.priced && quote.nothingFits)
+        setResult(true, cannotPriceText + nothingFitsText(readGeneralPricing(context().stores()).metric), QString());
+    else
+        setResult(!quote.priced, QString(), bookletPagesNote(j.pages, j.perfectBindSwitch));
     v.quote = std::move(quote);
 }
 

@@ -227,11 +227,13 @@ Item {
         Text {
             objectName: "resultNote"
             x: 24; y: 248
-            width: priceCard.width - 48; height: 42
+            width: priceCard.width - 48; height: 48
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.WordWrap
-            maximumLineCount: 2
+            // The longest, nothing fits with metric units, takes three smaller lines.
+            fontSizeMode: Text.Fit
+            minimumPixelSize: 11
             visible: text.length > 0
             text: page.screen.resultNote
             color: Theme.errorText

@@ -230,7 +230,12 @@ void FlatSheetSpecs2::calculate()
     // A price that reads "Error" is never sent, whatever the error case computed.
     at(emailButton).setActive(quote.priced && quote.finalQuote > 0);
     setResultIsError(!quote.priced);
-    setResultNote(quote.priced ? QString() : cannotPriceNote + flatPricingFailureText(quote.failure));
+    if (quote.priced)
+        setResultNote(QString());
+    else if (quote.failure == FlatPricingFailure::NothingFits)
+        setResultNote(cannotPriceNote + nothingFitsText(readGeneralPricing(context().stores()).metric));
+    else
+        setResultNote(cannotPriceNote + flatPricingFailureText(quote.failure));
     v.quote = std::move(quote);
 }
 

@@ -2,6 +2,7 @@
 #include "quoting/email/emailpopup.h"
 #include "quoting/flat/flatpricing.h"
 #include "quoting/flat/jobdetails.h"
+#include "quoting/pricetexts.h"
 #include "ui/logobadge.h"
 #include "ui/screen.h"
 
@@ -47,7 +48,7 @@ public:
     const QString& resultNote() const { return m_resultNote; }
 
     static inline const QString enterQuantityNote = QStringLiteral("Enter a quantity");
-    static inline const QString cannotPriceNote = QStringLiteral("This job cannot be priced: ");
+    static inline const QString cannotPriceNote = cannotPriceText;
     // The job details while they are open.
     jobDetails* details() const { return m_details; }
     // The e-mail pop-up while it is open.

@@ -354,6 +354,17 @@ void ServerHttp::refusedUploadsWriteNothing_data()
                                         << settingsForm(std::string(brellow::server::maxSettingsBytes + 1, ' '),
                                                         "admin", pass)
                                         << 413;
+    // Nor a value no price can be made from, which every installation would price with.
+    const std::string negative =
+        "<settings><advancedPricing><name0>FSSetup1</name0><data0>-5000</data0></advancedPricing></settings>";
+    QTest::newRow("settings with a negative set-up") << "/upload.php" << settingsForm(negative, "admin", pass) << 400;
+    QTest::newRow("mirror, settings with a negative set-up")
+        << "/mirror/upload.php" << settingsForm(negative, "admin", pass) << 400;
+    QTest::newRow("settings with a listed stock of width 0")
+        << "/upload.php"
+        << settingsForm("<settings><paper><a>paperArray</a><b>Felt</b><c>FeltWidth</c><d>0</d></paper></settings>",
+                        "admin", pass)
+        << 400;
     // Nothing an installation would refuse is stored and served to all of them.
     for (const auto& [name, file] : brellow::testing::unreadableSettingsFiles()) {
         if (qsizetype(file.size()) > qsizetype(brellow::server::maxSettingsBytes))

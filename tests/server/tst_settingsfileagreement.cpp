@@ -2,7 +2,8 @@
 // installation installs at start) and the service's upload check (what it agrees to store and
 // serve), and the two must give the same verdict. A file the service stores but the app refuses
 // would fail every installation's start; one the app reads but the service refuses could not be
-// saved.
+// saved. A value no price can be made from is a further refusal of the service's, not a matter of
+// reading (tst_settingscheck): the files here hold none.
 #include "defaultsettings.h"
 #include "settingscheck.h"
 #include "store/settingsfile.h"

@@ -193,6 +193,8 @@ void UploadRules::uploads_data()
             400);
     refused("settings with a lower-case DTD", settingsForm("<!doctype settings><settings/>"), 400);
     refused("settings the app cannot read", settingsForm("<settings><paper><a><b/></a></paper></settings>"), 400);
+    refused("settings with a negative price",
+            settingsForm("<settings><bookletsettings><a>saddleSetup</a><b>-50</b></bookletsettings></settings>"), 400);
     // Checked before the credentials, so that a refused file never costs a password hash.
     refused("unreadable settings, wrong password", settingsForm("<settings/>", adminUser, "wrong"), 400);
 

@@ -155,9 +155,9 @@ void AdditionalOperationsTest::saveStoresNumbersAndUploads()
     AdditionalOperations screen(t.context());
     QSignalSpy closed(&screen, &Screen::closeRequested);
     QVERIFY(screen.typeText("AO1Cost", "1.50"));
-    QVERIFY(screen.typeText("AO2Cost", ""));
+    QVERIFY(screen.typeText("AO2Cost", "0"));
     QVERIFY(screen.typeText("AO3Setup", "80"));
-    QVERIFY(screen.typeText("AO5Setup", ""));
+    QVERIFY(screen.typeText("AO5Setup", "0"));
     QVERIFY(screen.tap("AOSave"));
 
     Store s = operations(t);
@@ -197,7 +197,7 @@ void AdditionalOperationsTest::sameFiguresAfterSaveAndAfterInstall()
     {
         AdditionalOperations screen(t.context());
         QVERIFY(screen.typeText("AO1Cost", "1.00"));
-        QVERIFY(screen.typeText("AO2Cost", ""));
+        QVERIFY(screen.typeText("AO2Cost", "0"));
         QVERIFY(screen.typeText("AO6Setup", "12.50"));
         QVERIFY(screen.tap("AOSave"));
     }

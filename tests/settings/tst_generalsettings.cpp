@@ -213,7 +213,7 @@ void GeneralSettingsTest::saveStoresANumber_data()
     QTest::addColumn<double>("stored");
     QTest::addColumn<QString>("shownAfterReopen");
     QTest::newRow("whole") << "25" << 25.0 << "25";
-    QTest::newRow("empty") << "" << 0.0 << "0";
+    QTest::newRow("zero") << "0" << 0.0 << "0";
     QTest::newRow("leading point") << ".5" << 0.5 << "0.5";
     QTest::newRow("trailing zeros") << "1.0" << 1.0 << "1";
     QTest::newRow("largest") << "999" << 999.0 << "999";
@@ -265,7 +265,7 @@ void GeneralSettingsTest::saveRefusesATextThatIsNoNumber()
     s.tap("generalSave");
 
     QVERIFY(s.at("saveMessage").isVisible());
-    QCOMPARE(s.at("saveMessage").text(), notANumberMessage(typed));
+    QCOMPARE(s.at("saveMessage").text(), pricingValueMessage("Mark-up", pricingvalue::Problem::notANumber, typed));
     verifyNumber(general(t).get("MarkUp"), 20);
     QVERIFY(!std::isnan(toNumber(general(t).get("MarkUp"))));
     QCOMPARE(t.transport.count(), std::size_t(0));

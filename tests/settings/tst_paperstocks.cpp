@@ -400,7 +400,9 @@ void PaperStocks::addListedNameListsItTwice()
     QCOMPARE(paperStore(t).get("paperArray"), StoredValue(QStringList{"Bond", "Gloss", "Gloss"}));
     QCOMPARE(record(t, "Gloss"), (QStringList{"Gloss", "12", "18", "0.05"}));
     QCOMPARE(s.rowDetails().at(1), s.rowDetails().at(2));  // both rows show the one record
-    QCOMPARE(t.transport.count(), std::size_t(0));
+    for (const QByteArray& file : uploadedFiles(t))
+        QCOMPARE(paperValue(file, "paperArray"), QString("Bond,Gloss,Gloss"));
+    QCOMPARE(uploadedFiles(t).size(), 2);
 }
 
 void PaperStocks::deleteThenAddRestoresTheRecord()
@@ -414,6 +416,8 @@ void PaperStocks::deleteThenAddRestoresTheRecord()
     test::dropDeleted();
     QCOMPARE(t->paperCatalogue().names(), QStringList{"Bond"});
     QCOMPARE(changed.count(), 1);
+    for (std::size_t i = 0; i < t.transport.count(); ++i)
+        t.transport.complete(i, "Success");
     t.transport.clear();
 
     s.tap("paperAddBtn");
@@ -423,7 +427,13 @@ void PaperStocks::deleteThenAddRestoresTheRecord()
     QCOMPARE(t->paperCatalogue().names(), (QStringList{"Bond", "Gloss"}));
     QCOMPARE(changed.count(), 2);
     QCOMPARE(record(t, "Gloss"), (QStringList{"Gloss", "12", "18", "0.05"}));
-    QCOMPARE(t.transport.count(), std::size_t(0));
+    // The list travels in the settings file: both uploads list the stock again, with its record.
+    const QList<QByteArray> files = uploadedFiles(t);
+    QCOMPARE(files.size(), 2);
+    for (const QByteArray& file : files) {
+        QCOMPARE(paperValue(file, "paperArray"), QString("Bond,Gloss"));
+        QCOMPARE(paperValue(file, "GlossCost"), QString("0.05"));
+    }
 }
 
 void PaperStocks::editRenameKeepsTheOldRecord()
@@ -605,10 +615,10 @@ void PaperStocks::refusedSaves_data()
     QTest::newRow("add: comma") << false << "Gloss, 12x18" << "12" << "0" << comma;
     QTest::newRow("add: empty name") << false << "" << "12" << "0" << empty;
     QTest::newRow("add: spaces only") << false << "  " << "12" << "0" << empty;
-    QTest::newRow("add: width 1..5") << false << "Gloss" << "1..5" << "0" << notANumberMessage("1..5");
-    QTest::newRow("add: cost a dot") << false << "Gloss" << "12" << "." << notANumberMessage(".");
+    QTest::newRow("add: width 1..5") << false << "Gloss" << "1..5" << "0" << pricingValueMessage("Width", pricingvalue::Problem::notANumber, "1..5");
+    QTest::newRow("add: cost a dot") << false << "Gloss" << "12" << "." << pricingValueMessage("Cost", pricingvalue::Problem::notANumber, ".");
     QTest::newRow("edit: comma") << true << "Bond,Heavy" << "12" << "0" << comma;
-    QTest::newRow("edit: cost 0.1.2") << true << "Bond" << "12" << "0.1.2" << notANumberMessage("0.1.2");
+    QTest::newRow("edit: cost 0.1.2") << true << "Bond" << "12" << "0.1.2" << pricingValueMessage("Cost", pricingvalue::Problem::notANumber, "0.1.2");
 }
 
 void PaperStocks::refusedSaves()
@@ -650,12 +660,16 @@ void PaperStocks::refusalClearsOnEdit()
     QVERIFY(p->at("saveMessage").opacity() > 0);
     p->typeText("Name", "Felt");
     QCOMPARE(p->at("saveMessage").opacity(), 0.0);
-    // Empty numbers keep their meaning (0) and are saved as typed.
-    p->typeText("Width", "");
+    // The preset sizes (0 x 0) are refused next; sizes above 0 and the preset cost save as typed.
+    p->tap("saveBtn");
+    QCOMPARE(p->at("saveMessage").text(), pricingValueMessage("Width", pricingvalue::Problem::notAboveZero, "0"));
+    p->typeText("Width", "12.5");
+    QCOMPARE(p->at("saveMessage").opacity(), 0.0);
+    p->typeText("Height", "19");
     p->tap("saveBtn");
     test::dropDeleted();
     QVERIFY(!s.stockPopup());
-    QCOMPARE(record(t, "Felt"), (QStringList{"Felt", "", "0", "0.0"}));
+    QCOMPARE(record(t, "Felt"), (QStringList{"Felt", "12.5", "19", "0.0"}));
     QCOMPARE(uploadedFiles(t).size(), 2);
 }
 

@@ -124,15 +124,15 @@ void PriceBreaksTest::saveWritesTextsAndUploads()
     QSignalSpy closed(&screen, &Screen::closeRequested);
     QVERIFY(screen.typeText("FSMaxRange1", "300"));
     QVERIFY(screen.typeText("FSMaxUpCharge1", ".25"));
-    QVERIFY(screen.typeText("BookSetup4", ""));
+    QVERIFY(screen.typeText("BookSetup4", "0"));
     QVERIFY(screen.typeText("BookMinRange2", "1.00"));
     QVERIFY(screen.tap("saveBtn"));
 
-    // As typed, as texts: "1.00" is not turned into 1, the empty text stays empty.
+    // As typed, as texts: "1.00" is not turned into 1.
     Store s = table(t);
     QVERIFY(holdsText(s.get("FSMaxRange1"), "300"));
     QVERIFY(holdsText(s.get("FSMaxUpCharge1"), ".25"));
-    QVERIFY(holdsText(s.get("BookSetup4"), ""));
+    QVERIFY(holdsText(s.get("BookSetup4"), "0"));
     QVERIFY(holdsText(s.get("BookMinRange2"), "1.00"));
     QVERIFY(holdsText(s.get("FSMaxRange2"), "999"));
     QCOMPARE(s.size(), 40);
@@ -147,7 +147,7 @@ void PriceBreaksTest::saveWritesTextsAndUploads()
     const Request& up = uploads.front();
     QCOMPARE(test::uploadedValue(up, "advancedPricing", "FSMaxRange1"), std::optional<QString>("300"));
     QCOMPARE(test::uploadedValue(up, "advancedPricing", "FSMaxUpCharge1"), std::optional<QString>(".25"));
-    QCOMPARE(test::uploadedValue(up, "advancedPricing", "BookSetup4"), std::optional<QString>(""));
+    QCOMPARE(test::uploadedValue(up, "advancedPricing", "BookSetup4"), std::optional<QString>("0"));
     QCOMPARE(test::uploadedValue(up, "advancedPricing", "BookMinRange2"), std::optional<QString>("1.00"));
     QCOMPARE(test::uploadedValue(up, "advancedPricing", "BookMaxRange4"), std::optional<QString>("6000"));
     QCOMPARE(test::uploadedValue(up, "priceBreaks", "advancedPricingSwitch"), std::optional<QString>("Yes"));
@@ -162,7 +162,7 @@ void PriceBreaksTest::saveWritesTextsAndUploads()
     t.reopen();
     PriceBreaks next(t.context());
     QCOMPARE(next.at("BookMinRange2").text(), QString("1.00"));
-    QCOMPARE(next.at("BookSetup4").text(), QString());
+    QCOMPARE(next.at("BookSetup4").text(), QString("0"));
 }
 
 void PriceBreaksTest::textThatIsNoNumberIsRefused_data()

@@ -363,7 +363,7 @@ void ShopSettingsSave::refusalThenSave()
     QVERIFY(s.screen->typeText(field, "1..5"));
     s.pressSave();
     QVERIFY(shown(status));
-    QVERIFY(status.text().endsWith(notANumberMessage("1..5")));
+    QVERIFY(status.text().endsWith(u"\u201C1..5\u201D is not a number. Nothing was saved."_qs));
     QVERIFY(status.isWarning());
     QCOMPARE(test::settingsUploadCount(t), 0);
 

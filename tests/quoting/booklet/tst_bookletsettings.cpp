@@ -147,7 +147,7 @@ void BookletSettingsTest::saveStoresNumbersAndUploads_data()
     QTest::addColumn<double>("stored");
     QTest::addColumn<QString>("shownAfterReopen");
     QTest::newRow("1.00 shows as 1") << "perfectChargePer" << "1.00" << 1.0 << "1";
-    QTest::newRow("emptied") << "saddleSetup" << "" << 0.0 << "0";
+    QTest::newRow("zero") << "saddleSetup" << "0" << 0.0 << "0";
     QTest::newRow("fraction") << "saddleChargePer" << ".85" << 0.85 << "0.85";
     QTest::newRow("leading zero") << "perfectSetup" << "075" << 75.0 << "75";
 }
@@ -228,7 +228,7 @@ void BookletSettingsTest::saveRefusesAChargeThatIsNoNumber()
     s.tap("generalSave");
 
     QVERIFY(s.at("saveMessage").isVisible());
-    QCOMPARE(s.at("saveMessage").text(), place + ": " + notANumberMessage(typed));
+    QCOMPARE(s.at("saveMessage").text(), pricingValueMessage(place, pricingvalue::Problem::notANumber, typed));
     const QStringList texts = {"0.75", "1.00", "50", "75"};
     for (int i = 0; i < charges.size(); ++i)
         verifyText(booklet(t).get(charges[i]), texts[i]);

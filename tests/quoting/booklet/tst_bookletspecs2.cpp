@@ -79,6 +79,8 @@ private slots:
     void administratorSeesThePricePerSheet_data();
     void administratorSeesThePricePerSheet();
     void metricCoverSheetConvertsOnce();
+    void nothingFitsSaysWhy_data();
+    void nothingFitsSaysWhy();
     void fieldsTakeDigitsOnly();
     void coatingsExcludeEachOther_data();
     void coatingsExcludeEachOther();
@@ -177,6 +179,43 @@ void BookletSpecs2Test::metricCoverSheetConvertsOnce()
     }
     // The entry's record stays in millimetres.
     QCOMPARE(e.coverPaperWidth, 304.8);
+}
+
+void BookletSpecs2Test::nothingFitsSaysWhy_data()
+{
+    QTest::addColumn<bool>("metric");
+    QTest::addColumn<double>("bookletWidth");
+    QTest::addColumn<double>("sheetWidth");  // the cover sheet's record: width, and 1.5 times it high
+    QTest::addColumn<QString>("note");
+    QTest::newRow("fits") << false << 8.5 << 12.0 << "";
+    QTest::newRow("a booklet as large as its sheet") << false << 12.0 << 12.0
+                                                     << "This job cannot be priced: nothing fits on this sheet";
+    QTest::newRow("metric units, a catalogue in inches") << true << 8.5 << 12.0 << "This job cannot be priced: nothing fits on this sheet. The shop's paper sizes are read in millimetres (the units are set in General Settings)";
+    QTest::newRow("metric units, a catalogue in millimetres") << true << 8.5 << 304.8 << "";
+}
+
+void BookletSpecs2Test::nothingFitsSaysWhy()
+{
+    QFETCH(bool, metric);
+    QFETCH(double, bookletWidth);
+    QFETCH(double, sheetWidth);
+    QFETCH(QString, note);
+    Job job;
+    if (metric)
+        general(job.t).set("firstRunUnitPref", QString("metric"));
+    test::enterBooklet(job.t, bookletWidth, bookletWidth == 12 ? 18 : 11);
+    BookletSpecs1Values& e = job.t->bookletJob().entry;
+    e.coverPaperWidth = sheetWidth;
+    e.coverPaperHeigt = sheetWidth * 1.5;
+    BookletSpecs2& s = job.open();
+    s.typeText("BookletQuantity", "500");
+    // A page count the binding does not print as counted: its quiet line gives way to the reason.
+    s.typeText("NumberOfPages", "18");
+    QVERIFY(s.tap("BookCalculate"));
+    QCOMPARE(s.resultNote(), note);
+    QCOMPARE(s.resultIsError(), !note.isEmpty());
+    QCOMPARE(s.at("FinalQuote").text() == "ERROR", !note.isEmpty());
+    QCOMPARE(s.pagesNote().isEmpty(), !note.isEmpty());
 }
 
 void BookletSpecs2Test::fieldsTakeDigitsOnly()
@@ -329,33 +368,48 @@ void BookletSpecs2Test::emailFollowsThePrice_data()
 {
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("pages");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<bool>("noCharges");  // the shop charges nothing for binding and up-charges
     QTest::addColumn<QString>("finalQuote");
     QTest::addColumn<bool>("email");
-    QTest::newRow("a price") << "8.5" << "16" << "$1590" << true;
+    QTest::newRow("a price") << "8.5" << "16" << "500" << false << "$1590" << true;
     // 6 pages give the error result: nothing to send.
-    QTest::newRow("six pages") << "8.5" << "6" << "ERROR" << false;
+    QTest::newRow("six pages") << "8.5" << "6" << "500" << false << "ERROR" << false;
     // A 12 x 18 booklet does not fit its 12 x 18 cover sheet.
-    QTest::newRow("nothing fits") << "12" << "16" << "ERROR" << false;
+    QTest::newRow("nothing fits") << "12" << "16" << "500" << false << "ERROR" << false;
+    // A price, but of $0: nothing to send either.
+    QTest::newRow("price of 0") << "8.5" << "4" << "1" << true << "$0" << false;
 }
 
 void BookletSpecs2Test::emailFollowsThePrice()
 {
     QFETCH(QString, width);
     QFETCH(QString, pages);
+    QFETCH(QString, quantity);
+    QFETCH(bool, noCharges);
     QFETCH(QString, finalQuote);
     QFETCH(bool, email);
     Job job;
+    if (noCharges) {
+        Store binding = job.t->stores().open(bookletSettingsStore);
+        for (const char* key : {"saddleChargePer", "saddleSetup", "perfectChargePer", "perfectSetup"})
+            binding.set(key, QStringLiteral("0"));
+        Store ranges = job.t->stores().open(advancedPricingStore);
+        for (int n = 1; n <= 4; ++n)
+            for (const char* column : {"BookMaxUpCharge", "BookMinUpCharge", "BookSetup"})
+                ranges.set(column + QString::number(n), QStringLiteral("0"));
+    }
     test::enterBooklet(job.t, width.toDouble(), width == "12" ? 18 : 11);
     BookletSpecs2& s = job.open();
     // Before any Calculate, E-mail takes nothing, whatever the last booklet's results were.
     choices(job.t).quote = BookletQuote{};
     choices(job.t).quote->finalQuote = 900;
     QVERIFY(!s.at("BookEmail").takesTouches());
-    s.typeText("BookletQuantity", "500");
+    s.typeText("BookletQuantity", quantity);
     s.typeText("NumberOfPages", pages);
     QVERIFY(s.tap("BookCalculate"));
     QCOMPARE(s.at("FinalQuote").text(), finalQuote);
-    QCOMPARE(s.resultIsError(), !email);
+    QCOMPARE(s.resultIsError(), finalQuote == "ERROR");
     QCOMPARE(s.at("BookEmail").takesTouches(), email);
 }
 

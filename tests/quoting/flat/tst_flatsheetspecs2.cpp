@@ -415,21 +415,28 @@ void FlatSheetSpecs2Test::errorSaysWhy_data()
 {
     QTest::addColumn<double>("pieceWidth");
     QTest::addColumn<QString>("quantity");
+    QTest::addColumn<bool>("metric");
     QTest::addColumn<QString>("note");
 
-    QTest::newRow("priced") << 3.5 << "1000" << "";
+    QTest::newRow("priced") << 3.5 << "1000" << false << "";
     // 21 up: the job fits, the sheet count does not fit the whole numbers of a price.
-    QTest::newRow("twenty digits") << 3.5 << "99999999999999999999"
+    QTest::newRow("twenty digits") << 3.5 << "99999999999999999999" << false
                                    << "This job cannot be priced: the numbers are too large to price";
-    QTest::newRow("nothing fits") << 30.0 << "1000" << "This job cannot be priced: nothing fits on this sheet";
+    QTest::newRow("nothing fits") << 30.0 << "1000" << false << "This job cannot be priced: nothing fits on this sheet";
+    // The catalogue's 12 x 18 (inches) read as millimetres: no business card fits; the note says
+    // how the sizes were read and where that is set.
+    QTest::newRow("metric units, a catalogue in inches") << 3.5 << "1000" << true << "This job cannot be priced: nothing fits on this sheet. The shop's paper sizes are read in millimetres (the units are set in General Settings)";
 }
 
 void FlatSheetSpecs2Test::errorSaysWhy()
 {
     QFETCH(double, pieceWidth);
     QFETCH(QString, quantity);
+    QFETCH(bool, metric);
     QFETCH(QString, note);
     Job job;
+    if (metric)
+        job.t->stores().open(generalSettingsStore).set("firstRunUnitPref", QString("metric"));
     job.t->flatJob().entry.flatW = pieceWidth;
     FlatSheetSpecs2& s = job.open();
     s.typeText("FSQuantity", quantity);

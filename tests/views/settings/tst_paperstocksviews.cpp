@@ -147,6 +147,12 @@ void PaperStocksViews::stockPopup()
     stage.type("Linen 13x19");
     QCOMPARE(popup->texts().name, QString("Linen 13x19"));
     QVERIFY(!stage.element("saveMessage")->isVisible());
+    // The preset 0 x 0 is no sheet: refused, the field named.
+    stage.click("saveBtn");
+    QVERIFY(stage.element("saveMessage")->isVisible());
+    QCOMPARE(popup->at("saveMessage").text(), QString("Width: a sheet needs a size above 0. Nothing was saved."));
+    QCOMPARE(t.transport.count(), std::size_t(0));
+    stage.shot("paperstockinfo-refused-size.png");
     // A touch on a preset number selects it: what is typed replaces it. Letters do not get in.
     stage.click("Width");
     stage.shot("paperstockinfo-preset-selected.png");

@@ -4,6 +4,7 @@
 #include "app/qmlplugins.h"
 #include "settings/additionaloperations.h"
 #include "settings/generalsettings.h"
+#include "settings/numberfields.h"
 #include "settings/pricebreaks.h"
 #include "settings/shopsettingssave.h"
 #include "support/testcontext.h"
@@ -157,6 +158,25 @@ void PricingTablesViews::priceBreaks()
     QCOMPARE(t.transport.count(), std::size_t(0));
     stage.shot("pricebreaks-refused.png");
 
+    // A negative set-up: refused, the field named.
+    stage.retype("FSMaxRange2", "999");
+    stage.retype("FSSetup1", "-5000");
+    stage.click("saveBtn");
+    QVERIFY(stage.element("saveMessage")->isVisible());
+    QCOMPARE(screen->at("saveMessage").text(),
+             QString("Flat sheets, range 1 (set-up): Prices and sizes cannot be negative. Nothing was saved."));
+    QCOMPARE(t.transport.count(), std::size_t(0));
+    stage.shot("pricebreaks-refused-negative.png");
+    stage.retype("FSSetup1", "45");
+    // A cost no price can hold: refused, the reason drawn whole beside Save.
+    stage.retype("BookSetup4", "99999999999999999999999999999999");
+    stage.click("saveBtn");
+    QCOMPARE(screen->at("saveMessage").text(), QString("Booklets, range 4 (set-up): more than a price can hold (at most "
+                                                       "2147483647). Nothing was saved."));
+    QCOMPARE(t.transport.count(), std::size_t(0));
+    stage.shot("pricebreaks-refused-too-large.png");
+    stage.retype("BookSetup4", "45");
+
     // Put right and saved: the store has it and the file goes up.
     stage.retype("FSMaxRange2", "1200");
     QVERIFY(!stage.element("saveMessage")->isVisible());
@@ -204,6 +224,12 @@ void PricingTablesViews::additionalOperations()
     QVERIFY(stage.element("saveMessage")->isVisible());
     QCOMPARE(t.transport.count(), std::size_t(0));
     stage.shot("additionaloperations-refused.png");
+    // A "-" does not get in either, and the screen says why.
+    stage.retype("AO5Setup", "-60");
+    QCOMPARE(screen->at("AO5Setup").text(), QString("60"));
+    QCOMPARE(screen->at("saveMessage").text(), negativeSignText);
+    QVERIFY(stage.element("saveMessage")->isVisible());
+    stage.shot("additionaloperations-negative-typed.png");
     // Back in its one place on every screen, nothing else drawn there.
     QCOMPARE(stage.drawn("AOBack"), test::backControlPlace);
     QCOMPARE(stage.drawnOver("AOBack"), QStringList());

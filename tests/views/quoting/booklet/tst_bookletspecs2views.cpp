@@ -57,6 +57,7 @@ private slots:
     void quoteScreenAndDetails();
     void notesUnderThePrice();
     void detailsShowLongStockNamesWhole();
+    void metricNothingFitsSaysWhy();
 };
 
 void BookletSpecs2Views::quoteScreenAndDetails()
@@ -222,6 +223,30 @@ void BookletSpecs2Views::detailsShowLongStockNamesWhole()
     for (const char* line : {"paperStock", "paperStock2"})
         QVERIFY(!stage.element(line)->childItems().first()->property("truncated").toBool());
     QVERIFY(stage.drawn("drawingKey").bottom() < stage.drawn("closeBtn").top());
+}
+
+// Metric units with the catalogue's sizes in inches: the reason is drawn whole, above the price per
+// sheet the administrator sees.
+void BookletSpecs2Views::metricNothingFitsSaysWhy()
+{
+    Job job(8.5, 11);
+    job.t->stores().open("EmailSettings").set("admin", QString("true"));
+    job.t->stores().open("generalsettings").set("firstRunUnitPref", QString("metric"));
+    BookletSpecs2& s = *job.t->screens().open<BookletSpecs2>(job.t.context());
+    Stage stage(s);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    stage.click("BookletQuantity");
+    stage.type("500");
+    stage.click("NumberOfPages");
+    stage.type("16");
+    stage.click("BookCalculate");
+    QCOMPARE(s.at("FinalQuote").text(), QString("ERROR"));
+    QQuickItem* note = stage.element("resultNote");
+    QCOMPARE(shownNote(stage, "resultNote"), QString("This job cannot be priced: nothing fits on this sheet. The shop's paper sizes are read in millimetres (the units are set in General Settings)"));
+    QVERIFY(!note->property("truncated").toBool());
+    QVERIFY(note->y() + note->height() <= stage.element("pricePerSheet")->y());
+    stage.shot("bookletspecs2-metric-nothing-fits.png");
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }
 
 QTEST_MAIN(BookletSpecs2Views)

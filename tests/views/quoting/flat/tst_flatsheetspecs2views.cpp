@@ -50,6 +50,7 @@ private slots:
     void quoteScreenAndDetails();
     void resultFollowsTheJob();
     void brokerOpening();
+    void metricNothingFitsSaysWhy();
 };
 
 void FlatSheetSpecs2Views::quoteScreenAndDetails()
@@ -221,6 +222,29 @@ void FlatSheetSpecs2Views::brokerOpening()
     QSignalSpy startOver(&s, &FlatSheetSpecs2::startOverRequested);
     stage.click("StartOverBtn");
     QCOMPARE(startOver.count(), 1);
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+// Metric units with the catalogue's sizes in inches: the reason is drawn whole, above the price per
+// sheet the administrator sees.
+void FlatSheetSpecs2Views::metricNothingFitsSaysWhy()
+{
+    Job job;
+    test::setAdmin(job.t, QString("true"));
+    job.t->stores().open(generalSettingsStore).set("firstRunUnitPref", QString("metric"));
+    FlatSheetSpecs2& s = *job.t->screens().open<FlatSheetSpecs2>(job.t.context());
+    Stage stage(s);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    stage.click("FSQuantity");
+    stage.type("1000");
+    stage.click("FSCalculate");
+    QCOMPARE(s.at("FinalQuote").text(), QString("Error"));
+    QQuickItem* note = stage.element("resultNote");
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->property("text").toString(), QString("This job cannot be priced: nothing fits on this sheet. The shop's paper sizes are read in millimetres (the units are set in General Settings)"));
+    QVERIFY(!note->property("truncated").toBool());
+    QVERIFY(note->y() + note->height() <= stage.element("pricePerSheet")->y());
+    stage.shot("flatsheetspecs2-metric-nothing-fits.png");
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }
 
