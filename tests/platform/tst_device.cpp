@@ -4,6 +4,7 @@
 #include "platform/maillink.h"
 #include "platform/photolibrary.h"
 #include "platform/privatestorage.h"
+#include "store/storedatabase.h"
 
 #include <QSignalSpy>
 
@@ -23,6 +24,8 @@ private slots:
     void storageRefusesNamesOutsideItsFolder_data();
     void storageRefusesNamesOutsideItsFolder();
     void storageLoadsImages();
+    void dataFolderIsPrivateAtEveryStart_data();
+    void dataFolderIsPrivateAtEveryStart();
     void memoryCredentials();
     void mailLinkEncodesAddressAndSubject();
     void fileChooserOpensOnlyWhenAttached();
@@ -44,6 +47,49 @@ void Device::storageWriteReadDelete()
     QVERIFY(storage.remove("settings.xml"));
     QVERIFY(!storage.exists("settings.xml"));
     QVERIFY(!storage.remove("settings.xml"));
+}
+
+void Device::dataFolderIsPrivateAtEveryStart_data()
+{
+    QTest::addColumn<bool>("laxBefore");  // made by an older version, with the usual umask
+    QTest::newRow("first start") << false;
+    QTest::newRow("older installation") << true;
+}
+
+// The stores hold the broker's name, address and phone: no other local user may read them.
+void Device::dataFolderIsPrivateAtEveryStart()
+{
+    QFETCH(bool, laxBefore);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/Brellow Fennix";
+    const auto lax = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (laxBefore) {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, lax | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+        for (const char* name : {"/stores.sqlite", "/settings.xml"}) {
+            QFile file(folder + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            QVERIFY(QFile::setPermissions(folder + name, lax));
+        }
+    }
+    // As the app starts: the storage folder, then the stores in it.
+    PrivateStorage storage(folder);
+    StoreDatabase db(storage.pathOf("stores.sqlite"));
+    QVERIFY(db.isOpen());
+    QVERIFY(db.write("EmailSettings", "yourName", StoredValue(QStringLiteral("Pat"))));
+    QVERIFY(storage.write("settings.xml", "<settings/>"));
+
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto mode = [](const QString& path) {
+        // The user's bits mirror the owner's on Linux; only these three classes matter.
+        return QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    QCOMPARE(mode(folder), ownerOnly | QFileDevice::ExeOwner);
+    QCOMPARE(mode(storage.pathOf("stores.sqlite")), ownerOnly);
+    QVERIFY(QFile::exists(storage.pathOf("stores.sqlite") + "-wal"));
+    QCOMPARE(mode(storage.pathOf("stores.sqlite") + "-wal"), ownerOnly);
+    QCOMPARE(mode(storage.pathOf("settings.xml")), ownerOnly);
 }
 
 void Device::storageRefusesNamesOutsideItsFolder_data()
