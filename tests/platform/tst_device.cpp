@@ -28,6 +28,8 @@ private slots:
     void dataFolderIsPrivateAtEveryStart();
     void memoryCredentials();
     void mailLinkEncodesAddressAndSubject();
+    void desktopMailLinkNeedsANamedMailProgram_data();
+    void desktopMailLinkNeedsANamedMailProgram();
     void fileChooserOpensOnlyWhenAttached();
     void fileChooserAnswers_data();
     void fileChooserAnswers();
@@ -157,6 +159,38 @@ void Device::mailLinkEncodesAddressAndSubject()
     const QUrl sneaky = MailLink::linkFor("a@b.invalid", "x&cc=evil@c.invalid?y=1 #z");
     QCOMPARE(sneaky.toEncoded(), QByteArray("mailto:a@b.invalid?subject=x%26cc%3Devil%40c.invalid%3Fy%3D1%20%23z"));
     QCOMPARE(QUrlQuery(sneaky).queryItemValue("subject", QUrl::FullyDecoded), QStringLiteral("x&cc=evil@c.invalid?y=1 #z"));
+}
+
+void Device::desktopMailLinkNeedsANamedMailProgram_data()
+{
+    QTest::addColumn<QString>("handler");  // what the desktop names for mailto links
+    QTest::addColumn<bool>("launcherTakes");
+    QTest::addColumn<bool>("handedOver");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("a mail program") << "thunderbird.desktop" << true << true << true;
+    QTest::newRow("a mail program the launcher could not start") << "thunderbird.desktop" << false << true << false;
+    // The launcher answers yes and shows nothing: the link must not count as opened.
+    QTest::newRow("none named") << "" << true << false << false;
+    QTest::newRow("none named, only a line feed") << "\n" << true << false << false;
+}
+
+void Device::desktopMailLinkNeedsANamedMailProgram()
+{
+    QFETCH(QString, handler);
+    QFETCH(bool, launcherTakes);
+    QFETCH(bool, handedOver);
+    QFETCH(bool, opened);
+    QList<QUrl> launched;
+    DesktopMailLink mail([handler] { return handler; },
+                         [&launched, launcherTakes](const QUrl& url) {
+                             launched.append(url);
+                             return launcherTakes;
+                         });
+    QCOMPARE(mail.hasMailProgram(), handedOver);
+    QCOMPARE(mail.open("support@shop.invalid", "Brellow Fennix Support"), opened);
+    QCOMPARE(launched.size(), handedOver ? 1 : 0);
+    if (handedOver)
+        QCOMPARE(launched.front(), MailLink::linkFor("support@shop.invalid", "Brellow Fennix Support"));
 }
 
 void Device::fileChooserOpensOnlyWhenAttached()
