@@ -11,8 +11,11 @@ PrivateStorage::PrivateStorage(QString folder) : m_folder(std::move(folder))
 {
     QDir().mkpath(m_folder);
     // The broker's name, address and phone live here: the owner's only, at every start (a
-    // folder made by an older version, or by a lax umask, is tightened too).
-    QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // folder made by an older version, or by a lax umask, is tightened too). A folder others may
+    // write in is a shared one (a --data pointing at /tmp), never the app's to close: its files
+    // are private all the same.
+    if (!(QFile::permissions(m_folder) & QFileDevice::WriteOther))
+        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 bool PrivateStorage::isPlainName(const QString& name)

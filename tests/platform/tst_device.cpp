@@ -53,21 +53,25 @@ void Device::storageWriteReadDelete()
 
 void Device::dataFolderIsPrivateAtEveryStart_data()
 {
-    QTest::addColumn<bool>("laxBefore");  // made by an older version, with the usual umask
-    QTest::newRow("first start") << false;
-    QTest::newRow("older installation") << true;
+    QTest::addColumn<QString>("before");  // "none", "lax" (an older version, the usual umask), "shared"
+    QTest::newRow("first start") << "none";
+    QTest::newRow("older installation") << "lax";
+    // A --data naming a folder every user writes in: the folder is not the app's to close.
+    QTest::newRow("shared folder") << "shared";
 }
 
 // The stores hold the broker's name, address and phone: no other local user may read them.
 void Device::dataFolderIsPrivateAtEveryStart()
 {
-    QFETCH(bool, laxBefore);
+    QFETCH(QString, before);
     QTemporaryDir dir;
     const QString folder = dir.path() + "/Brellow Fennix";
     const auto lax = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    if (laxBefore) {
+    const auto laxFolder = lax | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const auto sharedFolder = laxFolder | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (before != "none") {
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(QFile::setPermissions(folder, lax | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+        QVERIFY(QFile::setPermissions(folder, before == "shared" ? sharedFolder : laxFolder));
         for (const char* name : {"/stores.sqlite", "/settings.xml"}) {
             QFile file(folder + name);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -87,7 +91,7 @@ void Device::dataFolderIsPrivateAtEveryStart()
         // The user's bits mirror the owner's on Linux; only these three classes matter.
         return QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     };
-    QCOMPARE(mode(folder), ownerOnly | QFileDevice::ExeOwner);
+    QCOMPARE(mode(folder), before == "shared" ? QFileDevice::Permissions(sharedFolder) : ownerOnly | QFileDevice::ExeOwner);
     QCOMPARE(mode(storage.pathOf("stores.sqlite")), ownerOnly);
     QVERIFY(QFile::exists(storage.pathOf("stores.sqlite") + "-wal"));
     QCOMPARE(mode(storage.pathOf("stores.sqlite") + "-wal"), ownerOnly);
