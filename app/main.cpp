@@ -19,24 +19,25 @@
 int main(int argc, char* argv[])
 {
     using namespace brellow;
-    // The options are read before any window system is reached: --help and a mistyped option
-    // answer without a display.
+    // Help is answered before any window system is reached, so it needs no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    const AppOptions options = readAppOptions(arguments, Configuration::fromBuild());
-    if (options.helpAsked) {
-        std::fputs(qPrintable(options.helpText), stdout);
+    if (const AppOptions early = readAppOptions(arguments, Configuration::fromBuild()); early.helpAsked) {
+        std::fputs(qPrintable(early.helpText), stdout);
         return 0;
-    }
-    if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(options.error));
-        return 2;
     }
 
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Brellow"));
     QGuiApplication::setApplicationName(QStringLiteral("Brellow Fennix"));
+    // Read again without the window system's own options (-platform ...), which the application
+    // object has taken out.
+    const AppOptions options = readAppOptions(QGuiApplication::arguments(), Configuration::fromBuild());
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(options.error));
+        return 2;
+    }
 
     EventLoopClock clock;
     PrivateStorage storage(!options.dataFolder.isEmpty()

@@ -50,11 +50,13 @@ AppOptions readAppOptions(const QStringList& arguments, Configuration build)
     result.helpText = options.helpText().replace(QStringLiteral("<executable_name>"),
                                                  QFileInfo(arguments.value(0, QStringLiteral("brellow-fennix"))).fileName());
 
-    if (!options.parse(arguments)) {
+    const bool parsed = options.parse(arguments);
+    // Asked for beside anything else (even an option the parser does not know), help answers.
+    result.helpAsked = options.isSet(help);
+    if (!parsed) {
         result.error = options.errorText();
         return result;
     }
-    result.helpAsked = options.isSet(help);
     if (!options.positionalArguments().isEmpty()) {
         result.error = QStringLiteral("Unexpected argument: %1").arg(options.positionalArguments().constFirst());
         return result;

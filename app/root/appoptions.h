@@ -27,7 +27,9 @@ struct AppOptions
 // settings file there too, so no upload (and no administrator login) goes to the build's address.
 QUrl mirrorUploadUrl(const QUrl& serviceBaseUrl);
 
-// Reads the arguments (the program's name first) over the build's configuration.
+// Reads the arguments (the program's name first) over the build's configuration. The window
+// system's own options (-platform ...) are not among them: the application object takes those
+// out first.
 AppOptions readAppOptions(const QStringList& arguments, Configuration build);
 
 }  // namespace brellow

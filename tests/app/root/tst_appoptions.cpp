@@ -16,6 +16,7 @@ private slots:
     void serviceAddresses();
     void refusedCommandLines_data();
     void refusedCommandLines();
+    void helpBesideAnythingElse();
     void helpNeedsNoDisplay();
 };
 
@@ -69,6 +70,14 @@ void AppOptionsTest::refusedCommandLines_data()
     QTest::newRow("unknown option") << QStringList{"--servic", "http://x/"} << "Unknown option 'servic'.";
 }
 
+void AppOptionsTest::helpBesideAnythingElse()
+{
+    const AppOptions options =
+        readAppOptions({"brellow-fennix", "--servic", "x", "--help"}, test::testConfiguration());
+    QVERIFY(options.helpAsked);
+    QVERIFY(options.helpText.contains(u"--secondary-upload <url>"));
+}
+
 void AppOptionsTest::refusedCommandLines()
 {
     QFETCH(QStringList, arguments);
@@ -85,7 +94,8 @@ void AppOptionsTest::helpNeedsNoDisplay()
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
     app.setProcessEnvironment(env);
-    app.start(QStringLiteral(APP_BINARY), {QStringLiteral("--help")});
+    // The window system's options do not stand in the way.
+    app.start(QStringLiteral(APP_BINARY), {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--help")});
     QVERIFY(app.waitForFinished(30000));
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 0);
