@@ -1,5 +1,9 @@
 #include "account/logininfo.h"
 
+#include "core/storedvalue.h"
+#include "store/storenames.h"
+#include "ui/appcontext.h"
+
 namespace brellow {
 
 logInInfo::logInInfo(AppContext& context, Control& place, QObject* parent)
@@ -9,7 +13,14 @@ logInInfo::logInInfo(AppContext& context, Control& place, QObject* parent)
     addControls({QStringLiteral("emailText"), QStringLiteral("passwordText"), QStringLiteral("logInBtn"),
                  QStringLiteral("regBtn"), QStringLiteral("cancelBtn")});
     at(QStringLiteral("passwordText")).setMasked(true);
-    presetField(QStringLiteral("emailText"), emailPreset);
+    // The account's address is known once the broker signed in on this device (the password may
+    // not have outlived the last start): it stands in the field, ready to use.
+    const StoredValue stored = context.stores().open(emailSettingsStore).get(yourEmailKey);
+    const QString known = isAbsent(stored) ? QString() : toText(stored).trimmed();
+    if (known.isEmpty())
+        presetField(QStringLiteral("emailText"), emailPreset);
+    else
+        at(QStringLiteral("emailText")).setText(known);
     presetField(QStringLiteral("passwordText"), passwordPreset);
 
     at(QStringLiteral("logInBtn")).dim();

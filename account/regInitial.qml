@@ -9,10 +9,11 @@ SlideCard {
     id: page
     required property RegInitial screen
     readonly property Control reason: page.screen.control("reasonText")
+    readonly property Control keychain: page.screen.control("keychainText")
     control: page.screen.place
     heading: "Your shop account"
     note: "Your account keeps your quote history and sends your quotes by e-mail. Everything else works without it."
-    cardHeight: page.reason.visible ? 310 : 236
+    cardHeight: 236 + (page.reason.visible ? 74 : 0) + (page.keychain.visible ? 60 : 0)
 
     ControlItem {
         control: page.reason
@@ -26,6 +27,21 @@ SlideCard {
             color: Theme.errorText
             font.pixelSize: Theme.bodySize - 2
             font.bold: true
+        }
+    }
+
+    ControlItem {
+        control: page.keychain
+        y: page.reason.visible ? reasonText.implicitHeight + 12 : 0
+        width: parent.width
+        height: keychainText.implicitHeight
+        Text {
+            id: keychainText
+            width: parent.width
+            text: page.keychain.text
+            wrapMode: Text.Wrap
+            color: Theme.ink
+            font.pixelSize: Theme.bodySize - 2
         }
     }
 

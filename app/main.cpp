@@ -1,4 +1,5 @@
 #include "app/qmlplugins.h"
+#include "app/root/appoptions.h"
 #include "app/root/brellowfennix.h"
 #include "platform/eventloopclock.h"
 #include "platform/exitrequest.h"
@@ -9,57 +10,45 @@
 #include "service/qttransport.h"
 #include "ui/appcontext.h"
 
-#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QStandardPaths>
 #include <QTimer>
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    using namespace brellow;
+    // Help is answered before any window system is reached, so it needs no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const AppOptions early = readAppOptions(arguments, Configuration::fromBuild()); early.helpAsked) {
+        std::fputs(qPrintable(early.helpText), stdout);
+        return 0;
+    }
+
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Brellow"));
     QGuiApplication::setApplicationName(QStringLiteral("Brellow Fennix"));
-
-    QCommandLineParser options;
-    options.setApplicationDescription(QStringLiteral("Quotes print jobs from the shop's prices."));
-    options.addHelpOption();
-    const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
-                                       QStringLiteral("End the app after <ms> milliseconds."),
-                                       QStringLiteral("ms"));
-    options.addOption(quitAfter);
-    const QCommandLineOption dataFolder(QStringLiteral("data"),
-                                        QStringLiteral("Keep the app's state (its stores, logo and downloads) in <dir> "
-                                                       "instead of the user's application data folder."),
-                                        QStringLiteral("dir"));
-    options.addOption(dataFolder);
-    const QCommandLineOption serviceUrl(QStringLiteral("service"),
-                                        QStringLiteral("Talk to the shop service at <url> (http or https, ending with a "
-                                                       "slash) instead of the build's address."),
-                                        QStringLiteral("url"));
-    options.addOption(serviceUrl);
-    options.process(app);
-
-    using namespace brellow;
-    Configuration configuration = Configuration::fromBuild();
-    if (options.isSet(serviceUrl)) {
-        const QUrl url(options.value(serviceUrl), QUrl::StrictMode);
-        if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https") || url.host().isEmpty()
-            || !url.path().endsWith(u'/')) {
-            qCritical("--service needs an http or https address ending with a slash");
-            return 2;
-        }
-        configuration.serviceBaseUrl = url;
+    // Read again without the window system's own options (-platform ...), which the application
+    // object has taken out.
+    const AppOptions options = readAppOptions(QGuiApplication::arguments(), Configuration::fromBuild());
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(options.error));
+        return 2;
     }
+
     EventLoopClock clock;
-    PrivateStorage storage(options.isSet(dataFolder) ? options.value(dataFolder)
-                                                     : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    PrivateStorage storage(!options.dataFolder.isEmpty()
+                               ? options.dataFolder
+                               : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QtTransport transport;
     KeychainCredentialStore credentials(QStringLiteral("Brellow Fennix"));
     DesktopMailLink mail;
     ApplicationExit exit;
     FileChooserPhotoLibrary photos;
-    AppContext context(Devices{clock, storage, transport, credentials, mail, exit, photos}, configuration);
+    AppContext context(Devices{clock, storage, transport, credentials, mail, exit, photos}, options.configuration);
     context.loadAdminCredentials();
 
     BrellowFennix root(context);
@@ -74,7 +63,7 @@ int main(int argc, char* argv[])
     if (engine.rootObjects().isEmpty())
         return 1;
 
-    if (options.isSet(quitAfter))
-        QTimer::singleShot(options.value(quitAfter).toInt(), &app, [&exit] { exit.requestExit(); });
+    if (options.quitAfterMs)
+        QTimer::singleShot(*options.quitAfterMs, &app, [&exit] { exit.requestExit(); });
     return app.exec();
 }

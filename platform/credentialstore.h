@@ -18,6 +18,9 @@ public:
     virtual void read(const QString& key, ReadDone done) = 0;
     virtual void write(const QString& key, const QString& secret, WriteDone done = {}) = 0;
     virtual void remove(const QString& key, WriteDone done = {}) = 0;
+    // False once the device showed it has no protected storage (nothing answered a call): a
+    // secret written then lasts for this run only.
+    virtual bool keepsSecretsBetweenStarts() const { return true; }
 };
 
 // For tests, and for nothing else: secrets held in memory, answers given at once.
@@ -28,6 +31,9 @@ public:
     void write(const QString& key, const QString& secret, WriteDone done = {}) override;
     void remove(const QString& key, WriteDone done = {}) override;
     bool contains(const QString& key) const { return m_secrets.contains(key); }
+    bool keepsSecretsBetweenStarts() const override { return keepsBetweenStarts; }
+    // A device without a keychain, as far as what the app is told.
+    bool keepsBetweenStarts = true;
 
 private:
     QHash<QString, QString> m_secrets;

@@ -19,7 +19,8 @@ void KeychainCredentialStore::read(const QString& key, ReadDone done)
     auto* job = new QKeychain::ReadPasswordJob(m_service);
     job->setInsecureFallback(false);
     job->setKey(key);
-    QObject::connect(job, &QKeychain::Job::finished, &m_answers, [done = std::move(done)](QKeychain::Job* j) {
+    QObject::connect(job, &QKeychain::Job::finished, &m_answers, [this, done = std::move(done)](QKeychain::Job* j) {
+        heard(j->error());
         auto* read = static_cast<QKeychain::ReadPasswordJob*>(j);
         done(read->error() == QKeychain::NoError ? std::optional<QString>(read->textData()) : std::nullopt);
     });
@@ -37,6 +38,7 @@ void KeychainCredentialStore::write(const QString& key, const QString& secret, W
     job->setTextData(secret);
     QObject::connect(job, &QKeychain::Job::finished, &m_answers,
                      [this, key, secret, call, done = std::move(done)](QKeychain::Job* j) {
+                         heard(j->error());
                          const bool stored = j->error() == QKeychain::NoError;
                          if (settles(key, call) && !stored)
                              m_runOnly.insert(key, secret);
@@ -56,11 +58,17 @@ void KeychainCredentialStore::remove(const QString& key, WriteDone done)
     job->setKey(key);
     QObject::connect(job, &QKeychain::Job::finished, &m_answers,
                      [this, key, call, done = std::move(done)](QKeychain::Job* j) {
+                         heard(j->error());
                          settles(key, call);
                          if (done)
                              done(j->error() == QKeychain::NoError || j->error() == QKeychain::EntryNotFound);
                      });
     job->start();
+}
+
+void KeychainCredentialStore::heard(int error)
+{
+    m_noKeychain = error == QKeychain::NoBackendAvailable || error == QKeychain::OtherError;
 }
 
 bool KeychainCredentialStore::settles(const QString& key, quint64 call)

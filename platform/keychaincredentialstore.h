@@ -17,8 +17,11 @@ public:
     void read(const QString& key, ReadDone done) override;
     void write(const QString& key, const QString& secret, WriteDone done = {}) override;
     void remove(const QString& key, WriteDone done = {}) override;
+    bool keepsSecretsBetweenStarts() const override { return !m_noKeychain; }
 
 private:
+    // Each answer says whether a keychain is there (a refusal or a missing entry is one).
+    void heard(int error);
     // What the latest write or remove of a key leaves (the secret, or nothing), until the keychain
     // has answered it: a read in between answers that, never what was there before, and an older
     // call's late answer changes nothing.
@@ -33,6 +36,7 @@ private:
     QHash<QString, QString> m_runOnly;  // secrets the keychain refused to keep
     QHash<QString, Unsettled> m_unsettled;
     quint64 m_calls = 0;
+    bool m_noKeychain = false;
     // The keychain's answers reach this store only while it lives (a job may outlast it).
     QObject m_answers;
 };

@@ -10,6 +10,12 @@ namespace brellow {
 PrivateStorage::PrivateStorage(QString folder) : m_folder(std::move(folder))
 {
     QDir().mkpath(m_folder);
+    // The broker's name, address and phone live here: the owner's only, at every start (a
+    // folder made by an older version, or by a lax umask, is tightened too). A folder others may
+    // write in is a shared one (a --data pointing at /tmp), never the app's to close: its files
+    // are private all the same.
+    if (!(QFile::permissions(m_folder) & QFileDevice::WriteOther))
+        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 bool PrivateStorage::isPlainName(const QString& name)
@@ -35,7 +41,10 @@ bool PrivateStorage::write(const QString& name, const QByteArray& bytes)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit())
+        return false;
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 std::optional<QByteArray> PrivateStorage::read(const QString& name) const

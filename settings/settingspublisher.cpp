@@ -22,22 +22,42 @@ QString uploadFailureReason(int status)
     return QStringLiteral("the shop's service refused the file (error %1).").arg(status);
 }
 
-void SettingsUpload::attach(PendingReply* reply)
+QString secondaryUploadFailureReason(int status)
+{
+    const QString start = QStringLiteral("the shop's service took the file, but its second upload address ");
+    switch (status) {
+    case 0: return start + QStringLiteral("could not be reached.");
+    case 401: return start + QStringLiteral("did not accept the administrator login.");
+    default: break;
+    }
+    return start + QStringLiteral("refused it (error %1).").arg(status);
+}
+
+bool keepsSettingsPending(int status)
+{
+    return status == 0 || status >= 500;
+}
+
+void SettingsUpload::attach(PendingReply* reply, Address address)
 {
     // A reply that goes without ending (its transport went first) ends nothing here either, but
     // no longer keeps this object waiting.
-    auto ended = std::make_shared<bool>(false);
-    connect(reply, &PendingReply::completed, this, [this, ended] {
-        *ended = true;
-        accepted();
+    auto done = std::make_shared<bool>(false);
+    connect(reply, &PendingReply::completed, this, [this, done, address] {
+        *done = true;
+        accepted(address);
     });
-    connect(reply, &PendingReply::failed, this, [this, reply, ended] {
-        *ended = true;
-        refused(reply->status());
+    connect(reply, &PendingReply::failed, this, [this, reply, done, address] {
+        *done = true;
+        refused(address, reply->status());
     });
-    connect(reply, &QObject::destroyed, this, [this, ended] {
-        if (!*ended)
-            abandon();
+    connect(reply, &QObject::destroyed, this, [this, done, address] {
+        if (*done)
+            return;
+        if (address == Address::Service)
+            m_serviceEnded = true;
+        report();
+        abandon();
     });
 }
 
@@ -48,27 +68,43 @@ void SettingsUpload::abandon()
         delete this;
 }
 
-void SettingsUpload::accepted()
+void SettingsUpload::accepted(Address address)
+{
+    ++m_accepted;
+    ended(address);
+}
+
+void SettingsUpload::refused(Address address, int status)
+{
+    (address == Address::Service ? m_serviceRefusal : m_secondaryRefusal) = status;
+    ended(address);
+}
+
+void SettingsUpload::ended(Address address)
 {
     --m_open;
-    if (++m_accepted == 2 && !m_reported) {
-        m_reported = true;
-        emit succeeded();
-    }
+    if (address == Address::Service)
+        m_serviceEnded = true;
+    report();
     if (m_open == 0)
         deleteLater();
 }
 
-void SettingsUpload::refused(int status)
+void SettingsUpload::report()
 {
-    --m_open;
-    // The first failure tells; the other upload's end changes nothing then.
-    if (!m_reported) {
+    if (m_reported)
+        return;
+    if (m_serviceRefusal) {
         m_reported = true;
-        emit failed(uploadFailureReason(status));
+        emit failed(uploadFailureReason(*m_serviceRefusal), keepsSettingsPending(*m_serviceRefusal));
+    } else if (m_secondaryRefusal && m_serviceEnded) {
+        // Waits for the service's answer: its refusal would be the reason to give.
+        m_reported = true;
+        emit failed(secondaryUploadFailureReason(*m_secondaryRefusal), false);
+    } else if (m_accepted == 2) {
+        m_reported = true;
+        emit succeeded();
     }
-    if (m_open == 0)
-        deleteLater();
 }
 
 SettingsPublisher::SettingsPublisher(Stores& stores, PrivateStorage& storage, ServiceClient& service)
@@ -100,22 +136,60 @@ QByteArray SettingsPublisher::writeAndReadBack(const QByteArray& text)
     return m_storage.read(settingsFileName).value_or(text);
 }
 
-SettingsUpload* SettingsPublisher::saveXML()
+FormFields SettingsPublisher::uploadFields() const
 {
-    const QByteArray text = buildSettingsFile(m_stores);
-
     FormFields fields{{QStringLiteral("Directory"), QStringLiteral("settings")}};
     if (m_admin) {
         fields.append({QStringLiteral("adminUser"), m_admin->user});
         fields.append({QStringLiteral("adminPass"), m_admin->password});
     }
+    return fields;
+}
 
+SettingsUpload* SettingsPublisher::saveXML()
+{
+    const QByteArray text = buildSettingsFile(m_stores);
+    // Kept before it goes: a save the service never answers (or an app ended meanwhile) is not
+    // lost at the next start.
+    m_storage.write(pendingSettingsFileName, text);
+    return publish(text);
+}
+
+std::optional<QByteArray> SettingsPublisher::pendingSettings() const
+{
+    return m_storage.read(pendingSettingsFileName);
+}
+
+SettingsUpload* SettingsPublisher::sendPending()
+{
+    if (!m_admin || (m_latest && !m_latest->isReported()))
+        return nullptr;
+    const std::optional<QByteArray> pending = pendingSettings();
+    if (!pending)
+        return nullptr;
+    return publish(*pending);
+}
+
+SettingsUpload* SettingsPublisher::publish(const QByteArray& text)
+{
+    const FormFields fields = uploadFields();
     if (m_latest)
         m_latest->supersede();
     m_latest = new SettingsUpload;
     send(m_primary, fields, writeAndReadBack(text), m_latest);
     send(m_secondary, fields, writeAndReadBack(text), m_latest);
     return m_latest;
+}
+
+void SettingsPublisher::serviceAnswered(const QByteArray& content, std::optional<int> refusal)
+{
+    if (refusal && keepsSettingsPending(*refusal))
+        return;
+    if (!refusal)
+        m_lastTaken = content;
+    // Only the save that is pending: a newer one, not yet answered, stays.
+    if (pendingSettings() == content)
+        m_storage.remove(pendingSettingsFileName);
 }
 
 void SettingsPublisher::send(Lane& lane, const FormFields& fields, const QByteArray& content, SettingsUpload* upload)
@@ -131,16 +205,22 @@ void SettingsPublisher::send(Lane& lane, const FormFields& fields, const QByteAr
     PendingReply* reply = lane.secondary ? m_service.uploadSecondary(fields, settingsFileName, content)
                                          : m_service.upload(fields, settingsFileName, content);
     if (upload)
-        upload->attach(reply);
+        upload->attach(reply, lane.secondary ? SettingsUpload::Address::Secondary : SettingsUpload::Address::Service);
     Lane* l = &lane;
     PrivateStorage* storage = &m_storage;
     const bool secondary = lane.secondary;
-    QObject::connect(reply, &PendingReply::completed, &m_guard, [this, l, storage, secondary] {
+    QObject::connect(reply, &PendingReply::completed, &m_guard, [this, l, storage, secondary, content] {
         if (secondary)
             storage->remove(settingsFileName);
+        else
+            serviceAnswered(content, std::nullopt);
         laneFinished(*l);
     });
-    QObject::connect(reply, &PendingReply::failed, &m_guard, [this, l] { laneFinished(*l); });
+    QObject::connect(reply, &PendingReply::failed, &m_guard, [this, l, reply, secondary, content] {
+        if (!secondary)
+            serviceAnswered(content, reply->status());
+        laneFinished(*l);
+    });
 }
 
 void SettingsPublisher::laneFinished(Lane& lane)

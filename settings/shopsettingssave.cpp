@@ -51,10 +51,11 @@ void keepAdminCredentials(AppContext& context, const QString& user, const QStrin
     context.settingsPublisher().setAdminCredentials(user, password);
 }
 
-QString uploadFailedText(const QString& reason)
+QString uploadFailedText(const QString& reason, bool keptOnDevice)
 {
     return QStringLiteral("Not saved for other installations: ") + reason
-           + QStringLiteral(" This device keeps the change until its next start.");
+           + (keptOnDevice ? QStringLiteral(" The change is kept on this device and sent when the shop can be reached.")
+                           : QStringLiteral(" This device keeps the change until its next start."));
 }
 
 bool needsAdminLogin(AppContext& context)
@@ -70,9 +71,10 @@ void publishShopSettings(Screen& screen, const QString& statusName)
     // The screen may be gone when the replies come: then nobody is told.
     QObject::connect(upload, &SettingsUpload::succeeded, &screen,
                      [&screen, statusName] { showStatus(screen, statusName, uploadDoneText, false); });
-    QObject::connect(upload, &SettingsUpload::failed, &screen, [&screen, statusName](const QString& reason) {
-        showStatus(screen, statusName, uploadFailedText(reason), true);
-    });
+    QObject::connect(upload, &SettingsUpload::failed, &screen,
+                     [&screen, statusName](const QString& reason, bool keptOnDevice) {
+                         showStatus(screen, statusName, uploadFailedText(reason, keptOnDevice), true);
+                     });
 }
 
 bool saveShopSettings(Screen& screen, const QString& statusName, std::function<void()> store,

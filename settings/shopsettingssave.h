@@ -22,8 +22,9 @@ inline const QString loginRefusedText =
     QStringLiteral("Nothing was saved: saving the shop's settings needs the administrator login.");
 inline const QString uploadPendingText = QStringLiteral("Saved on this device. Sending to the other installations\u2026");
 inline const QString uploadDoneText = QStringLiteral("Saved for every installation");
-// The reason as uploadFailureReason() words it.
-QString uploadFailedText(const QString& reason);
+// The reason as uploadFailureReason() words it; keptOnDevice: the save stays pending on the
+// device and goes up when the service answers again.
+QString uploadFailedText(const QString& reason, bool keptOnDevice = false);
 
 // Administrator mode is on but this run holds no administrator credentials (they were kept
 // for one run only, or the keychain answered nothing): the service would refuse the upload.

@@ -1,6 +1,7 @@
 #include "store/storedatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +16,20 @@
 namespace brellow {
 
 namespace {
+
+// The stores hold the broker's name, address and phone: readable by the owner only. The file is
+// made private before SQLite opens it (SQLite gives its journal files the database's mode), and
+// an existing one is tightened at every start.
+void makeOwnerOnly(const QString& filePath)
+{
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile file(filePath);
+    if (!file.exists() && file.open(QIODevice::WriteOnly))
+        file.close();
+    for (const QString& path : {filePath, filePath + QStringLiteral("-wal"), filePath + QStringLiteral("-shm")})
+        if (QFile::exists(path))
+            QFile::setPermissions(path, ownerOnly);
+}
 
 // How a value's type is kept in the row; the value column follows it.
 enum ValueType : int {
@@ -100,8 +115,10 @@ StoreDatabase::StoreDatabase(const QString& filePath, Access access) : d(std::ma
     static std::atomic<int> counter{0};
     d->connection = QStringLiteral("brellow-stores-%1").arg(++counter);
     d->readOnly = access == Access::ReadOnly;
-    if (!d->readOnly)
+    if (!d->readOnly) {
         QDir().mkpath(QFileInfo(filePath).absolutePath());
+        makeOwnerOnly(filePath);
+    }
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connection);
     db.setDatabaseName(filePath);

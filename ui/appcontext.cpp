@@ -40,8 +40,11 @@ void AppContext::loadAdminCredentials()
             return;
         *user = value;
         credentials().read(adminPassKey, [this, user](std::optional<QString> pass) {
-            if (pass)
-                m_publisher.setAdminCredentials(**user, *pass);
+            if (!pass)
+                return;
+            m_publisher.setAdminCredentials(**user, *pass);
+            // A save the service never took goes up now that it can be proven.
+            m_publisher.sendPending();
         });
     });
 }

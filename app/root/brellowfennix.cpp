@@ -26,7 +26,11 @@ BrellowFennix::BrellowFennix(AppContext& context, int loadingFrames, QObject* pa
       m_installFallback(context.clock(), installFallbackMs, Timer::Mode::OneShot, [this] { install(); }),
       m_errorDelay(context.clock(), errorDelayMs, Timer::Mode::OneShot, [this] { offerTryAgain(); }),
       m_logoRecheck(context.clock(), logoRecheckMs, Timer::Mode::Repeating),
-      m_noticePoll(context.clock(), noticePollMs, Timer::Mode::Repeating)
+      m_noticePoll(context.clock(), noticePollMs, Timer::Mode::Repeating),
+      m_downloadTimeout(context.clock(), downloadTimeoutMs, Timer::Mode::OneShot, [this] {
+          if (m_download)
+              m_download->fail(QStringLiteral("no answer"), 0);
+      })
 {
 }
 
@@ -70,13 +74,19 @@ void BrellowFennix::requestSettings()
     // The stores the settings file carries are opened when the settings are requested.
     for (const QString& name : settingsFileStores)
         m_context.stores().open(name);
+    // A save the service did not take last time goes up first, when it can be proven already.
+    m_pendingAtRequest = m_context.settingsPublisher().pendingSettings();
+    m_context.settingsPublisher().sendPending();
     PendingReply* reply = m_context.service().fetchSettings();
+    m_download = reply;
+    m_downloadTimeout.start();
     connect(reply, &PendingReply::completed, this, &BrellowFennix::settingsArrived);
     connect(reply, &PendingReply::failed, this, &BrellowFennix::settingsFailed);
 }
 
 void BrellowFennix::settingsArrived(const QByteArray& bytes)
 {
+    m_downloadTimeout.stop();
     m_context.storage().write(settingsFileName, bytes);
     m_installDelay.start();
 }
@@ -108,13 +118,22 @@ void BrellowFennix::install()
         return;
     }
     m_context.storage().remove(settingsFileName);
-    if (auto paper = installSettings(*document, m_context.stores()))
+    // A save this device made that the service has not taken yet is newer than what it serves:
+    // the device keeps its edit, and the save goes up when the service answers again.
+    std::optional<QByteArray> pending = m_context.settingsPublisher().pendingSettings();
+    const std::optional<QByteArray> pendingAtRequest = std::exchange(m_pendingAtRequest, std::nullopt);
+    if (!pending && pendingAtRequest && *pendingAtRequest == m_context.settingsPublisher().lastTaken())
+        pending = pendingAtRequest;  // taken meanwhile: the download may predate it
+    const auto pendingDocument = pending ? parseSettingsFile(*pending) : std::nullopt;
+    const auto& installed = pendingDocument && holdsSettings(*pendingDocument) ? *pendingDocument : *document;
+    if (auto paper = installSettings(installed, m_context.stores()))
         m_context.paperCatalogue().setNames(*paper);
     emit settingsInstalled();
 }
 
 void BrellowFennix::settingsFailed()
 {
+    m_downloadTimeout.stop();
     auto* panel = new MessagePanel(m_context.clock(), m_context.glides(), QStringLiteral("errorMC2"),
                                    MessagePanel::Timing::Plain, errorDelayMs);
     panel->setText(settingsFailedText);

@@ -3,8 +3,10 @@
 #include "ui/screenstack.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <optional>
 
 namespace brellow {
 
@@ -32,6 +34,8 @@ public:
     static constexpr qint64 errorDelayMs = 5000;
     static constexpr qint64 logoRecheckMs = 500;
     static constexpr qint64 noticePollMs = 30000;
+    // A settings download that has not answered by then has failed.
+    static constexpr qint64 downloadTimeoutMs = 20000;
     // The error panel's wording when the settings download fails: the app ends 5 s later.
     static inline const QString settingsFailedText =
         QStringLiteral("The shop's settings could not be downloaded. The app will close.");
@@ -77,6 +81,11 @@ private:
     Timer m_errorDelay;
     Timer m_logoRecheck;
     Timer m_noticePoll;
+    Timer m_downloadTimeout;
+    QPointer<PendingReply> m_download;
+    // The save pending when the download was asked for: the download may have been served
+    // before that save's upload landed.
+    std::optional<QByteArray> m_pendingAtRequest;
     std::unique_ptr<UpdateNotices> m_notices;
 };
 

@@ -79,7 +79,8 @@ Settings::Settings(AppContext& context, QObject* parent)
 
     on(QStringLiteral("contactBtn"), Event::Click, [this] {
         const QString& address = this->context().configuration().supportAddress;
-        if (this->context().mail().open(address, supportSubject))
+        MailLink& mail = this->context().mail();
+        if (mail.hasMailProgram() && mail.open(address, supportSubject))
             return;
         Control& line = at(supportLine);
         line.setText(noMailProgramText(address));

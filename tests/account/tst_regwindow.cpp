@@ -123,6 +123,8 @@ private slots:
     void refusedRegistrationKeepsNothing();
     void passwordNeverLandsInAStoreOrFile();
     void openersOpenTheDialogOnlyWhenSignedOut();
+    void knownAddressAndAKeychainlessDevice_data();
+    void knownAddressAndAKeychainlessDevice();
 };
 
 void RegWindowTest::opensOnTheWelcomeWithPresetsAndMaskedPasswords()
@@ -507,6 +509,50 @@ void RegWindowTest::openersOpenTheDialogOnlyWhenSignedOut()
             QCOMPARE(t->screens().top(), static_cast<Screen*>(&menu));
         }
     }
+}
+
+void RegWindowTest::knownAddressAndAKeychainlessDevice_data()
+{
+    QTest::addColumn<QString>("knownAddress");  // the account's address kept from an earlier sign-in
+    QTest::addColumn<bool>("keychain");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("first sign-in") << QString() << true << "email address";
+    QTest::newRow("signed out by the shop") << email << true << email;
+    // A restart without a keychain forgets the password, never the address.
+    QTest::newRow("restart without a keychain") << email << false << email;
+    QTest::newRow("no keychain, never signed in") << QString() << false << "email address";
+}
+
+void RegWindowTest::knownAddressAndAKeychainlessDevice()
+{
+    QFETCH(QString, knownAddress);
+    QFETCH(bool, keychain);
+    QFETCH(QString, shown);
+    TestContext t;
+    t.credentials.keepsBetweenStarts = keychain;
+    if (!knownAddress.isEmpty())
+        t->stores().open(emailSettingsStore).set(yourEmailKey, knownAddress);
+    Screen* opener = t->screens().open<Screen>(t.context(), QStringLiteral("opener"), QUrl());
+    regWindow* dialog = openRegWindow(*opener);
+    const Control& note = dialog->welcome()->at(regInitial::keychainLine);
+    QCOMPARE(note.isVisible(), !keychain);
+    QCOMPARE(note.text(), regInitial::noKeychainText);
+    QVERIFY(!note.takesTouches());
+
+    dialog->welcome()->tap("contBtn");
+    logInInfo& logIn = *dialog->logIn();
+    QCOMPARE(logIn.at("emailText").text(), shown);
+    // The known address is the broker's to sign in with: a tap keeps it, the password is all
+    // there is to type.
+    logIn.tap("emailText");
+    QCOMPARE(logIn.at("emailText").text(), knownAddress);
+    logIn.tap("passwordText");
+    logIn.typeText("passwordText", password);
+    if (knownAddress.isEmpty())
+        return;
+    logIn.tap("logInBtn");
+    QCOMPARE(t.transport.count(), std::size_t(1));
+    QCOMPARE(t.transport.request(0).body, formEncode({{"emailToCheck", knownAddress}, {"passToCheck", password}}));
 }
 
 QTEST_GUILESS_MAIN(RegWindowTest)

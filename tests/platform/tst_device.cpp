@@ -4,6 +4,7 @@
 #include "platform/maillink.h"
 #include "platform/photolibrary.h"
 #include "platform/privatestorage.h"
+#include "store/storedatabase.h"
 
 #include <QSignalSpy>
 
@@ -23,8 +24,12 @@ private slots:
     void storageRefusesNamesOutsideItsFolder_data();
     void storageRefusesNamesOutsideItsFolder();
     void storageLoadsImages();
+    void dataFolderIsPrivateAtEveryStart_data();
+    void dataFolderIsPrivateAtEveryStart();
     void memoryCredentials();
     void mailLinkEncodesAddressAndSubject();
+    void desktopMailLinkNeedsANamedMailProgram_data();
+    void desktopMailLinkNeedsANamedMailProgram();
     void fileChooserOpensOnlyWhenAttached();
     void fileChooserAnswers_data();
     void fileChooserAnswers();
@@ -44,6 +49,53 @@ void Device::storageWriteReadDelete()
     QVERIFY(storage.remove("settings.xml"));
     QVERIFY(!storage.exists("settings.xml"));
     QVERIFY(!storage.remove("settings.xml"));
+}
+
+void Device::dataFolderIsPrivateAtEveryStart_data()
+{
+    QTest::addColumn<QString>("before");  // "none", "lax" (an older version, the usual umask), "shared"
+    QTest::newRow("first start") << "none";
+    QTest::newRow("older installation") << "lax";
+    // A --data naming a folder every user writes in: the folder is not the app's to close.
+    QTest::newRow("shared folder") << "shared";
+}
+
+// The stores hold the broker's name, address and phone: no other local user may read them.
+void Device::dataFolderIsPrivateAtEveryStart()
+{
+    QFETCH(QString, before);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/Brellow Fennix";
+    const auto lax = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const auto laxFolder = lax | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const auto sharedFolder = laxFolder | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (before != "none") {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, before == "shared" ? sharedFolder : laxFolder));
+        for (const char* name : {"/stores.sqlite", "/settings.xml"}) {
+            QFile file(folder + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            QVERIFY(QFile::setPermissions(folder + name, lax));
+        }
+    }
+    // As the app starts: the storage folder, then the stores in it.
+    PrivateStorage storage(folder);
+    StoreDatabase db(storage.pathOf("stores.sqlite"));
+    QVERIFY(db.isOpen());
+    QVERIFY(db.write("EmailSettings", "yourName", StoredValue(QStringLiteral("Pat"))));
+    QVERIFY(storage.write("settings.xml", "<settings/>"));
+
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto mode = [](const QString& path) {
+        // The user's bits mirror the owner's on Linux; only these three classes matter.
+        return QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    QCOMPARE(mode(folder), before == "shared" ? QFileDevice::Permissions(sharedFolder) : ownerOnly | QFileDevice::ExeOwner);
+    QCOMPARE(mode(storage.pathOf("stores.sqlite")), ownerOnly);
+    QVERIFY(QFile::exists(storage.pathOf("stores.sqlite") + "-wal"));
+    QCOMPARE(mode(storage.pathOf("stores.sqlite") + "-wal"), ownerOnly);
+    QCOMPARE(mode(storage.pathOf("settings.xml")), ownerOnly);
 }
 
 void Device::storageRefusesNamesOutsideItsFolder_data()
@@ -111,6 +163,38 @@ void Device::mailLinkEncodesAddressAndSubject()
     const QUrl sneaky = MailLink::linkFor("a@b.invalid", "x&cc=evil@c.invalid?y=1 #z");
     QCOMPARE(sneaky.toEncoded(), QByteArray("mailto:a@b.invalid?subject=x%26cc%3Devil%40c.invalid%3Fy%3D1%20%23z"));
     QCOMPARE(QUrlQuery(sneaky).queryItemValue("subject", QUrl::FullyDecoded), QStringLiteral("x&cc=evil@c.invalid?y=1 #z"));
+}
+
+void Device::desktopMailLinkNeedsANamedMailProgram_data()
+{
+    QTest::addColumn<QString>("handler");  // what the desktop names for mailto links
+    QTest::addColumn<bool>("launcherTakes");
+    QTest::addColumn<bool>("handedOver");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("a mail program") << "thunderbird.desktop" << true << true << true;
+    QTest::newRow("a mail program the launcher could not start") << "thunderbird.desktop" << false << true << false;
+    // The launcher answers yes and shows nothing: the link must not count as opened.
+    QTest::newRow("none named") << "" << true << false << false;
+    QTest::newRow("none named, only a line feed") << "\n" << true << false << false;
+}
+
+void Device::desktopMailLinkNeedsANamedMailProgram()
+{
+    QFETCH(QString, handler);
+    QFETCH(bool, launcherTakes);
+    QFETCH(bool, handedOver);
+    QFETCH(bool, opened);
+    QList<QUrl> launched;
+    DesktopMailLink mail([handler] { return handler; },
+                         [&launched, launcherTakes](const QUrl& url) {
+                             launched.append(url);
+                             return launcherTakes;
+                         });
+    QCOMPARE(mail.hasMailProgram(), handedOver);
+    QCOMPARE(mail.open("support@shop.invalid", "Brellow Fennix Support"), opened);
+    QCOMPARE(launched.size(), handedOver ? 1 : 0);
+    if (handedOver)
+        QCOMPARE(launched.front(), MailLink::linkFor("support@shop.invalid", "Brellow Fennix Support"));
 }
 
 void Device::fileChooserOpensOnlyWhenAttached()

@@ -262,10 +262,13 @@ private slots:
     void keptForTheRunOnly()
     {
         KeychainCredentialStore store(service);
+        QVERIFY(store.keepsSecretsBetweenStarts());  // nothing asked yet
         QCOMPARE(writeOnce(store, "run only secret"), std::optional<bool>(false));
+        QVERIFY(!store.keepsSecretsBetweenStarts());  // the app says so to the broker
         QCOMPARE(readOnce(store), QString("run only secret"));
         KeychainCredentialStore nextStart(service);
         QCOMPARE(readOnce(nextStart), nothing);
+        QVERIFY(!nextStart.keepsSecretsBetweenStarts());  // a read that no keychain answered tells too
         QCOMPARE(writeOnce(store, "second run only secret"), std::optional<bool>(false));
         QCOMPARE(readOnce(store), QString("second run only secret"));
         removeOnce(store);
@@ -351,6 +354,7 @@ void Keychain::passwordSurvivesRestart()
     }
     KeychainCredentialStore nextStart(service);
     QCOMPARE(readOnce(nextStart), QString(secret));
+    QVERIFY(nextStart.keepsSecretsBetweenStarts());
     // It went to the private home's keyring, and nowhere else in that home.
     QVERIFY(QFile::exists(m_keyrings + "/login.keyring"));
     QCOMPARE(filesHolding(m_home.path(), secret, m_keyrings), QStringList());
@@ -367,6 +371,7 @@ void Keychain::signingOutForgets()
     }
     KeychainCredentialStore nextStart(service);
     QCOMPARE(readOnce(nextStart), nothing);
+    QVERIFY(nextStart.keepsSecretsBetweenStarts());  // a missing entry is the keychain's answer
     QCOMPARE(removeOnce(nextStart), std::optional<bool>(true));  // nothing to remove is no failure
 }
 

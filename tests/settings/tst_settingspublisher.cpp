@@ -43,6 +43,10 @@ private slots:
     void credentials();
     void temporaryFileGoesWithTheSecondUpload_data();
     void temporaryFileGoesWithTheSecondUpload();
+    void saveStaysPendingUntilTheServiceTakesIt_data();
+    void saveStaysPendingUntilTheServiceTakesIt();
+    void pendingSaveOfANewerSaveStays();
+    void pendingSaveGoesAgain();
 };
 
 // Two uploads under way at once could reach the service in either order and leave it with the
@@ -160,6 +164,81 @@ void SettingsPublisherTest::temporaryFileGoesWithTheSecondUpload()
             f.transport.fail(i);
     }
     QCOMPARE(f.storage.exists(settingsFileName), fileRemains);
+}
+
+void SettingsPublisherTest::saveStaysPendingUntilTheServiceTakesIt_data()
+{
+    QTest::addColumn<int>("serviceStatus");  // 200: accepted, -1: no answer yet, else refused
+    QTest::addColumn<bool>("pending");
+    QTest::newRow("taken") << 200 << false;
+    QTest::newRow("no answer yet") << -1 << true;
+    QTest::newRow("unreachable") << 0 << true;
+    QTest::newRow("service fault (503)") << 503 << true;
+    // Refused for good: sending it again would be refused again.
+    QTest::newRow("login refused (401)") << 401 << false;
+    QTest::newRow("file refused (413)") << 413 << false;
+}
+
+void SettingsPublisherTest::saveStaysPendingUntilTheServiceTakesIt()
+{
+    QFETCH(int, serviceStatus);
+    QFETCH(bool, pending);
+    Fixture f;
+    f.stores.open("pricebreaks").set("FSMaxRange1", 500.0);
+    f.publisher.saveXML();
+    // Kept before anything answers: an app ended during the upload loses nothing.
+    QCOMPARE(f.publisher.pendingSettings(), std::optional(f.transport.request(0).file->content));
+    f.transport.complete(1, "Success");  // the second address plays no part
+    if (serviceStatus == 200)
+        f.transport.complete(0, "Success");
+    else if (serviceStatus >= 0)
+        f.transport.fail(0, "refused", serviceStatus);
+    QCOMPARE(f.publisher.pendingSettings().has_value(), pending);
+    QCOMPARE(f.storage.exists(pendingSettingsFileName), pending);
+}
+
+void SettingsPublisherTest::pendingSaveOfANewerSaveStays()
+{
+    Fixture f;
+    f.stores.open("pricebreaks").set("FSMaxRange1", 500.0);
+    f.publisher.saveXML();
+    f.stores.open("pricebreaks").set("FSMaxRange1", 750.0);
+    f.publisher.saveXML();  // waits for the first upload
+    f.transport.complete(0, "Success");
+    // The service took the older save: the newer one is still pending.
+    QVERIFY(f.publisher.pendingSettings()->contains("<data0>750</data0>"));
+    f.transport.complete(2, "Success");
+    QVERIFY(!f.publisher.pendingSettings());
+}
+
+void SettingsPublisherTest::pendingSaveGoesAgain()
+{
+    Fixture f;
+    f.stores.open("pricebreaks").set("FSMaxRange1", 500.0);
+    f.publisher.saveXML();
+    const QByteArray saved = f.transport.request(0).file->content;
+    f.transport.fail(0);
+    f.transport.fail(1);
+
+    // The stores changed since (an install, say): what goes is the save that was pending.
+    f.stores.open("pricebreaks").set("FSMaxRange1", 900.0);
+    QVERIFY(!f.publisher.sendPending());  // no administrator login to prove it with
+    QCOMPARE(f.transport.count(), std::size_t(2));
+    f.publisher.setAdminCredentials("shopadmin", "secret");
+    SettingsUpload* again = f.publisher.sendPending();
+    QVERIFY(again);
+    QVERIFY(!f.publisher.sendPending());  // one at a time
+    QCOMPARE(f.transport.count(), std::size_t(4));
+    QCOMPARE(f.transport.request(2).url, QUrl("http://127.0.0.1:8710/shop/upload.php"));
+    QCOMPARE(f.transport.request(3).url, secondaryUrl);
+    QCOMPARE(f.transport.request(2).file->content, saved);
+    QCOMPARE(f.transport.request(3).file->content, saved);
+    QSignalSpy done(again, &SettingsUpload::succeeded);
+    f.transport.complete(2, "Success");
+    f.transport.complete(3, "Success");
+    QCOMPARE(done.count(), 1);
+    QVERIFY(!f.publisher.pendingSettings());
+    QVERIFY(!f.publisher.sendPending());  // nothing left to send
 }
 
 QTEST_GUILESS_MAIN(SettingsPublisherTest)

@@ -265,25 +265,45 @@ void ShopSettingsSave::uploadOutcome_data()
     QTest::addColumn<int>("secondStatus");
     QTest::addColumn<QString>("shows");
     QTest::addColumn<bool>("warning");  // drawn as a refusal or failure
+    QTest::addColumn<bool>("secondEndsFirst");
     const QString badLogin = uploadFailedText("the shop's service did not accept the administrator login.");
-    const QString unreachable = uploadFailedText("the shop's service could not be reached.");
+    const QString secondUnreachable =
+        uploadFailedText("the shop's service took the file, but its second upload address could not be reached.");
+    const QString keptOnDevice = uploadFailedText("the shop's service could not be reached.", true);
     for (const QString& which : screens) {
         const QByteArray w = which.toUtf8();
-        QTest::addRow("%s: both accepted", w.constData()) << which << 200 << 200 << uploadDoneText << false;
-        QTest::addRow("%s: first accepted, second pending", w.constData()) << which << 200 << -1 << uploadPendingText << false;
-        QTest::addRow("%s: second accepted, first pending", w.constData()) << which << -1 << 200 << uploadPendingText << false;
-        QTest::addRow("%s: first refused (401)", w.constData()) << which << 401 << 200 << badLogin << true;
-        QTest::addRow("%s: second unreachable", w.constData()) << which << 200 << 0 << unreachable << true;
+        QTest::addRow("%s: both accepted", w.constData()) << which << 200 << 200 << uploadDoneText << false << false;
+        QTest::addRow("%s: first accepted, second pending", w.constData())
+            << which << 200 << -1 << uploadPendingText << false << false;
+        QTest::addRow("%s: second accepted, first pending", w.constData())
+            << which << -1 << 200 << uploadPendingText << false << false;
+        QTest::addRow("%s: first refused (401)", w.constData()) << which << 401 << 200 << badLogin << true << false;
+        QTest::addRow("%s: second unreachable", w.constData())
+            << which << 200 << 0 << secondUnreachable << true << false;
+        QTest::addRow("%s: first unreachable: kept on the device", w.constData())
+            << which << 0 << 200 << keptOnDevice << true << false;
     }
+    // The service's own refusal is what the administrator can act on, whichever ends first.
+    QTest::newRow("second unreachable, then the first refused (401)")
+        << "price breaks" << 401 << 0 << badLogin << true << true;
+    QTest::newRow("second unreachable, first still under way")
+        << "paper stock edited" << -1 << 0 << uploadPendingText << false << true;
+    QTest::newRow("second unreachable, then the first accepted")
+        << "paper stock edited" << 200 << 0 << secondUnreachable << true << true;
     QTest::newRow("no administrator on the service (403)")
         << "price breaks" << 403 << -1
         << uploadFailedText("the shop's service takes no settings from anyone (no administrator is set up there).")
-        << true;
-    QTest::newRow("service fault (500)") << "booklet finishing" << 200 << 500
-                                         << uploadFailedText("the shop's service had a fault (error 500).") << true;
+        << true << false;
+    QTest::newRow("service fault (500): kept on the device")
+        << "booklet finishing" << 500 << 200 << uploadFailedText("the shop's service had a fault (error 500).", true)
+        << true << false;
+    QTest::newRow("second address's fault (500)")
+        << "booklet finishing" << 200 << 500
+        << uploadFailedText("the shop's service took the file, but its second upload address refused it (error 500).")
+        << true << false;
     QTest::newRow("other refusal (413)") << "additional operations" << 413 << 200
                                          << uploadFailedText("the shop's service refused the file (error 413).")
-                                         << true;
+                                         << true << false;
 }
 
 void ShopSettingsSave::uploadOutcome()
@@ -293,6 +313,7 @@ void ShopSettingsSave::uploadOutcome()
     QFETCH(int, secondStatus);
     QFETCH(QString, shows);
     QFETCH(bool, warning);
+    QFETCH(bool, secondEndsFirst);
     TestContext t;
     store(t, "EmailSettings").set("admin", QStringLiteral("true"));
     t->settingsPublisher().setAdminCredentials("shopadmin", "Test-Only-Pa55");
@@ -306,7 +327,8 @@ void ShopSettingsSave::uploadOutcome()
     QVERIFY(!status.isWarning());
 
     const int statuses[] = {firstStatus, secondStatus};
-    for (std::size_t i = 0; i < 2; ++i) {
+    for (std::size_t n = 0; n < 2; ++n) {
+        const std::size_t i = secondEndsFirst ? 1 - n : n;
         if (statuses[i] == 200)
             t.transport.complete(i, "Success");
         else if (statuses[i] >= 0)

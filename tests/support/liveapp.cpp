@@ -17,6 +17,11 @@ LiveApp::LiveApp(const QUrl& base, const QString& adminUser, const QString& admi
     reopen();
 }
 
+LiveApp::LiveApp(Configuration configuration) : storage(folder.path()), m_configuration(std::move(configuration))
+{
+    reopen();
+}
+
 LiveApp::~LiveApp()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -31,6 +36,13 @@ void LiveApp::reopen()
     m_context.reset();
     m_context = std::make_unique<AppContext>(Devices{clock, storage, transport, credentials, mail, exit, photos},
                                              m_configuration);
+}
+
+void LiveApp::reopen(const QUrl& base)
+{
+    m_configuration.serviceBaseUrl = base;
+    m_configuration.secondaryUploadUrl = base.resolved(QUrl(QStringLiteral("mirror/upload.php")));
+    reopen();
 }
 
 QByteArray servedSettings(ServerProcess& server, const QString& area)

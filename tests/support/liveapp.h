@@ -23,10 +23,14 @@ class LiveApp
 {
 public:
     LiveApp(const QUrl& base, const QString& adminUser, const QString& adminPassword);
+    // With the configuration as given (the app's command line read over it, say).
+    explicit LiveApp(Configuration configuration);
     ~LiveApp();
 
     AppContext& context() { return *m_context; }
     void reopen();
+    // The next start talks to the service at base (and its mirror), as with --service.
+    void reopen(const QUrl& base);
 
     ManualClock clock;
     QTemporaryDir folder;

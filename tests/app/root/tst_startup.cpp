@@ -60,6 +60,9 @@ private slots:
     void logoRecheckSignalsOnlyRealChanges_data();
     void logoRecheckSignalsOnlyRealChanges();
     void noticePollStartsWithTheRun();
+    void downloadWithoutAnswerFailsAfterItsTimeOut();
+    void unsentSaveSurvivesTheNextStart_data();
+    void unsentSaveSurvivesTheNextStart();
 };
 
 void Startup::firstStartPrimesAndHandsOverAtTheLastFrame()
@@ -316,6 +319,79 @@ void Startup::noticePollStartsWithTheRun()
     QCOMPARE(indexOf(t.transport, "readNotification.php"), -1);
     t.clock.advance(1);
     QVERIFY(indexOf(t.transport, "readNotification.php") > 0);
+}
+
+void Startup::downloadWithoutAnswerFailsAfterItsTimeOut()
+{
+    TestContext t;
+    BrellowFennix root(t.context());
+    root.start();
+    t.clock.advance(BrellowFennix::downloadTimeoutMs - 1);
+    QVERIFY(!panelNamed(t, "errorMC2"));
+    t.clock.advance(1);
+    QVERIFY(panelNamed(t, "errorMC2"));
+    t.clock.advance(BrellowFennix::errorDelayMs);
+    QCOMPARE(t.exit.requests, 1);
+    // A reply that comes after all installs nothing.
+    QSignalSpy installed(&root, &BrellowFennix::settingsInstalled);
+    t.transport.complete(0, shopFile);
+    t.clock.advance(5000);
+    QCOMPARE(installed.count(), 0);
+}
+
+// A save made while the service was down, then a start with the service up again: the service
+// still serves its older file, which must not replace the edit.
+void Startup::unsentSaveSurvivesTheNextStart_data()
+{
+    QTest::addColumn<bool>("loginKept");  // the administrator's login came back from the keychain
+    QTest::addColumn<bool>("uploadEndsFirst");
+    QTest::newRow("login kept: sent again, then the old file arrives") << true << true;
+    QTest::newRow("login kept: the old file arrives before the upload ends") << true << false;
+    QTest::newRow("no login kept: kept until the next save") << false << false;
+}
+
+void Startup::unsentSaveSurvivesTheNextStart()
+{
+    QFETCH(bool, loginKept);
+    QFETCH(bool, uploadEndsFirst);
+    TestContext t;
+    if (loginKept) {
+        t.credentials.write("adminUser", "shopadmin");
+        t.credentials.write("adminPass", "Test-Only-Pa55");
+    }
+    t->loadAdminCredentials();
+    t->stores().open("advancedPricing").set("FSSetup1", 75.0);
+    t->settingsPublisher().saveXML();
+    t.transport.fail(0);  // the service is down
+    t.transport.fail(1);
+
+    t.reopen();
+    t.transport.clear();
+    t->loadAdminCredentials();
+    BrellowFennix root(t.context());
+    QSignalSpy installed(&root, &BrellowFennix::settingsInstalled);
+    root.start();
+    const int download = indexOf(t.transport, "settings/settings.xml");
+    const int upload = indexOf(t.transport, "/upload.php");
+    QVERIFY(download >= 0);
+    QCOMPARE(upload >= 0, loginKept);
+    if (loginKept) {
+        QVERIFY(t.transport.request(upload).file->content.contains("<data0>75</data0>"));
+        QVERIFY(upload < download);  // sent before the download is asked for
+    }
+    if (uploadEndsFirst) {
+        t.transport.complete(std::size_t(upload), "Success");
+        QVERIFY(!t->settingsPublisher().pendingSettings());
+    }
+    t.transport.complete(std::size_t(download), shopFile);  // FSSetup1 60 there
+    t.clock.advance(1000);
+    QCOMPARE(installed.count(), 1);
+    QCOMPARE(toText(t->stores().open("advancedPricing").get("FSSetup1")), QStringLiteral("75"));
+    if (loginKept && !uploadEndsFirst) {
+        t.transport.complete(std::size_t(upload), "Success");
+        QVERIFY(!t->settingsPublisher().pendingSettings());
+    }
+    QCOMPARE(t->settingsPublisher().pendingSettings().has_value(), !loginKept);
 }
 
 QTEST_MAIN(Startup)

@@ -378,15 +378,20 @@ void SettingsMenu::contactOpensTheSupportMail_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("link");
     QTest::addColumn<bool>("mailProgram");  // whether a mail program takes the link
+    QTest::addColumn<bool>("configured");   // whether the device names one at all
 
     for (bool mailProgram : {true, false}) {
         const char* where = mailProgram ? "" : ", no mail program";
         QTest::addRow("plain address%s", where)
-            << "support@shop.invalid" << "mailto:support@shop.invalid?subject=Brellow%20Fennix%20Support" << mailProgram;
+            << "support@shop.invalid" << "mailto:support@shop.invalid?subject=Brellow%20Fennix%20Support" << mailProgram
+            << true;
         QTest::addRow("address with + and &%s", where)
             << "help+desk&x@shop.invalid" << "mailto:help%2Bdesk%26x@shop.invalid?subject=Brellow%20Fennix%20Support"
-            << mailProgram;
+            << mailProgram << true;
     }
+    // The desktop's launcher says it opened the link where no program is named for it.
+    QTest::newRow("no mail program named, the launcher answering yes")
+        << "support@shop.invalid" << QString() << true << false;
 }
 
 void SettingsMenu::contactOpensTheSupportMail()
@@ -394,20 +399,24 @@ void SettingsMenu::contactOpensTheSupportMail()
     QFETCH(QString, address);
     QFETCH(QString, link);
     QFETCH(bool, mailProgram);
+    QFETCH(bool, configured);
     Configuration config = brellow::test::testConfiguration();
     config.supportAddress = address;
     TestContext t(config);
     t.mail.answers = mailProgram;
+    t.mail.configured = configured;
     Settings& menu = *t->screens().open<Settings>(t.context());
     QVERIFY(!menu.at("supportAddress").isVisible());
     QVERIFY(menu.tap("contactBtn"));
-    QCOMPARE(t.mail.opened.size(), 1);
-    QCOMPARE(t.mail.opened.front().toEncoded(), link.toUtf8());
+    QCOMPARE(t.mail.opened.size(), configured ? 1 : 0);
+    if (configured)
+        QCOMPARE(t.mail.opened.front().toEncoded(), link.toUtf8());
     QCOMPARE(t->screens().top(), &menu);
     // Where no mail program took the link, the menu shows the address to write to instead.
     const Control& line = menu.at("supportAddress");
-    QCOMPARE(line.isVisible(), !mailProgram);
-    if (!mailProgram) {
+    const bool showsAddress = !mailProgram || !configured;
+    QCOMPARE(line.isVisible(), showsAddress);
+    if (showsAddress) {
         QCOMPARE(line.text(), Settings::noMailProgramText(address));
         QVERIFY(line.text().endsWith(address));
         QVERIFY(!line.takesTouches());
@@ -418,7 +427,7 @@ void SettingsMenu::contactOpensTheSupportMail()
     QCOMPARE(t->screens().top(), &menu);
     QCOMPARE(menu.popups().size(), std::size_t(1));
     QVERIFY(qobject_cast<regWindow*>(menu.popups().front()));
-    QCOMPARE(t.mail.opened.size(), 1);
+    QCOMPARE(t.mail.opened.size(), configured ? 1 : 0);
 }
 
 void SettingsMenu::backStopsTheTimerAndLeaves()

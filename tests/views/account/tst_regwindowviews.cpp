@@ -7,6 +7,7 @@
 #include "account/regwindow.h"
 #include "app/qmlplugins.h"
 #include "app/settingsmenu/settings.h"
+#include "store/storenames.h"
 #include "support/testcontext.h"
 #include "support/viewstage.h"
 
@@ -60,6 +61,7 @@ class RegWindowViews : public QObject
     Q_OBJECT
 private slots:
     void everySlide();
+    void restartWithoutAKeychain();
 };
 
 void RegWindowViews::everySlide()
@@ -128,6 +130,32 @@ void RegWindowViews::everySlide()
     clickOn(stage, within(stage, "slide4", "cancelBtn"));
     QVERIFY(menu.popups().empty());
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+// Signed in before, on a device without a keychain: the welcome says why the broker signs in
+// again, and the log-in slide has the address already.
+void RegWindowViews::restartWithoutAKeychain()
+{
+    TestContext t;
+    t.credentials.keepsBetweenStarts = false;
+    t->stores().open(emailSettingsStore).set(yourEmailKey, QStringLiteral("ann@shop.example"));
+    Settings& menu = *t->screens().open<Settings>(t.context());
+    menu.tap("regBtn");
+    auto* dialog = qobject_cast<regWindow*>(menu.popups().front());
+    QVERIFY(dialog);
+    test::ViewStage stage(menu, QStringLiteral(SCREENSHOT_DIR));
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    stage.settle();
+    QQuickItem* note = within(stage, "slide1", "keychainText");
+    QVERIFY(note && note->isVisible());
+    QVERIFY(note->height() > 20);
+    // Above the buttons, not under them.
+    QQuickItem* cont = within(stage, "slide1", "contBtn");
+    QVERIFY(note->mapToScene(QPointF(0, note->height())).y() <= cont->mapToScene(QPointF(0, 0)).y());
+    stage.shot("regwindow-welcome-no-keychain.png");
+    clickOn(stage, cont);
+    QCOMPARE(drawnText(within(stage, "slide2", "emailText")), QString("ann@shop.example"));
+    stage.shot("regwindow-login-known-address.png");
 }
 
 QTEST_MAIN(RegWindowViews)

@@ -157,6 +157,9 @@ void AppViews::idleStartScreenDrawsNoFrame()
 
     BrellowFennix root(t.context());
     root.start();
+    // The shop's file arrives (a download that never answered would end in the failure panel).
+    t.transport.complete(0, "<settings><priceBreaks/><advancedPricing/><bookletsettings/>"
+                            "<additionaloperations/><paper/></settings>");
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(&root)}});

@@ -71,6 +71,7 @@ private slots:
     void additionalOperations();
     void customLogoInTheSlot();
     void saveAfterARestartAsksForTheLogin();
+    void unsentSaveSaysItIsKept();
 };
 
 void PricingTablesViews::touchedNumberIsReplacedByWhatIsTyped_data()
@@ -309,6 +310,25 @@ void PricingTablesViews::saveAfterARestartAsksForTheLogin()
     stage.settle();
     QCOMPARE(screen->at("saveMessage").text(), uploadDoneText);
     stage.shot("pricebreaks-saved.png");
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
+
+// The service gave no answer: the screen says the change waits on the device.
+void PricingTablesViews::unsentSaveSaysItIsKept()
+{
+    TestContext t;
+    t->settingsPublisher().setAdminCredentials("shopadmin", "Test-Only-Pa55");
+    auto* screen = t->screens().open<AdditionalOperations>(t.context());
+    Stage stage(*screen);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    stage.click("AOSave");
+    QCOMPARE(t.transport.count(), std::size_t(2));
+    t.transport.fail(1);
+    t.transport.fail(0);
+    stage.settle();
+    QVERIFY(stage.element("saveMessage")->isVisible());
+    QVERIFY(screen->at("saveMessage").text().endsWith("kept on this device and sent when the shop can be reached."));
+    stage.shot("additionaloperations-kept-on-device.png");
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }
 
