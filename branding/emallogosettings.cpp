@@ -168,12 +168,15 @@ void emalLogoSettings::closeInstructions()
 
 void emalLogoSettings::browse()
 {
-    // The choice may come after the screen has gone; then it reaches nothing. A device without a
-    // photo library does nothing more.
+    // The choice may come after the screen has gone: the broker picked a logo, so it is kept all
+    // the same. A device without a photo library does nothing more.
     QPointer<emalLogoSettings> self(this);
-    context().photos().browse([self](const PhotoChoice& choice) {
+    AppContext& app = context();
+    context().photos().browse([self, &app](const PhotoChoice& choice) {
         if (self)
             self->choiceArrived(choice);
+        else if (choice.outcome == PhotoChoice::Outcome::Picked)
+            keepPickedLogo(app, choice.bytes);
     });
 }
 
@@ -188,37 +191,48 @@ void emalLogoSettings::choiceArrived(const PhotoChoice& choice)
 
 void emalLogoSettings::placeLogo(const QByteArray& bytes)
 {
-    Store email = context().stores().open(emailSettingsStore);
+    switch (keepPickedLogo(context(), bytes)) {
+    case PickedLogo::NotWritten: say(notKeptText); return;
+    case PickedLogo::NotAnImage: say(notAnImageText); return;
+    case PickedLogo::Kept: showKeptLogo(); return;
+    }
+}
+
+void emalLogoSettings::showKeptLogo()
+{
+    m_largeBadge->checkLogo();
+    m_badge->checkLogo();
+    offerReset();
+}
+
+PickedLogo keepPickedLogo(AppContext& context, const QByteArray& bytes)
+{
+    Store email = context.stores().open(emailSettingsStore);
     const StoredValue earlierId = email.get(currentLogoIdKey);
     email.set(currentLogoIdKey, newIdentifier());
-    const QString fileName = customLogoFileName(context());
+    const QString fileName = customLogoFileName(context);
     // Unchanged: a PNG stays a PNG under the ".jpg" name; the file appears whole or not at all.
     // Where it cannot be written (a full disk), the identifier goes back to the file it named.
-    if (!context().storage().write(fileName, bytes)) {
+    if (!context.storage().write(fileName, bytes)) {
         email.set(currentLogoIdKey, earlierId);
-        say(notKeptText);
-        return;
+        return PickedLogo::NotWritten;
     }
 
     // Sent into the broker's folder on the service, where the e-mails point; the outcome is
     // not awaited: a failed upload leaves the e-mails pointing at a file the service lacks.
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(context().clock().epochMs());
-    context().service().upload({{QStringLiteral("Directory"), toText(email.get(userIdKey))},
-                                {QStringLiteral("todayDate"), uploadDateText(now)}},
-                               fileName, bytes);
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(context.clock().epochMs());
+    context.service().upload({{QStringLiteral("Directory"), toText(email.get(userIdKey))},
+                              {QStringLiteral("todayDate"), uploadDateText(now)}},
+                             fileName, bytes);
 
     // Decoded once, straight to the large badge's size, whatever the picture's own size; the
     // small badges share an image made from that.
-    CustomLogo logo = decodeCustomLogo(context().storage(), fileName);
-    if (logo.largeImage.isNull()) {
-        say(notAnImageText);
-        return;
-    }
-    context().customLogo() = std::move(logo);
+    CustomLogo logo = decodeCustomLogo(context.storage(), fileName);
+    if (logo.largeImage.isNull())
+        return PickedLogo::NotAnImage;
+    context.customLogo() = std::move(logo);
     email.set(customLogoSwitchKey, QStringLiteral("true"));
-    m_largeBadge->checkLogo();
-    m_badge->checkLogo();
-    offerReset();
+    return PickedLogo::Kept;
 }
 
 void emalLogoSettings::reset()

@@ -10,6 +10,14 @@ namespace brellow {
 class howToGetLogo;
 struct PhotoChoice;
 
+// A logo the broker picked, kept whether or not its screen is still there: written to the private
+// storage under a new identifier (or, where it cannot be written, the earlier identifier kept),
+// uploaded to the installation's folder on the service, decoded as the shared custom logo and
+// switched on.
+enum class PickedLogo { Kept, NotWritten, NotAnImage };
+PickedLogo keepPickedLogo(AppContext& context, const QByteArray& bytes);
+
+
 // The broker's e-mail details and logo: the company block of the quote e-mails' footer, the phone
 // number and the default message (eight fields named as their keys of `EmailSettings`), and the
 // broker's own logo, which replaces the brand logo on every screen and in the e-mails.
@@ -61,6 +69,7 @@ private:
     void browse();
     void choiceArrived(const PhotoChoice& choice);
     void placeLogo(const QByteArray& bytes);
+    void showKeptLogo();
     void reset();
     // The two logo controls as the switch stands: the pick offered, or the reset.
     void offerPick();

@@ -6,10 +6,12 @@
 #include "branding/uploaddate.h"
 #include "core/identifier.h"
 #include "support/dropdeleted.h"
+#include "support/filesizelimit.h"
 #include "support/testcontext.h"
 #include "ui/logobadge.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -99,7 +101,8 @@ private slots:
     void pickResetAndPickAgain();
     void pickedBytesArriveAtOnceOrLater_data();
     void pickedBytesArriveAtOnceOrLater();
-    void pickArrivingAfterTheScreenWentChangesNothing();
+    void pickArrivingAfterTheScreenWentIsKept();
+    void logoThatCannotBeWrittenKeepsTheEarlierOne();
     void choicesThatBringNoLogo_data();
     void choicesThatBringNoLogo();
     void hugeImageDecodedOnceAtTheLargeBadgeSize_data();
@@ -386,7 +389,9 @@ void EmalLogoSettingsTest::pickedBytesArriveAtOnceOrLater()
     verifyResetOffered(s);
 }
 
-void EmalLogoSettingsTest::pickArrivingAfterTheScreenWentChangesNothing()
+// The broker picked a logo and left before its bytes came: it is kept all the same, as if the
+// screen were still there.
+void EmalLogoSettingsTest::pickArrivingAfterTheScreenWentIsKept()
 {
     TestContext t;
     {
@@ -396,10 +401,53 @@ void EmalLogoSettingsTest::pickArrivingAfterTheScreenWentChangesNothing()
         t->screens().remove(s);
         test::dropDeleted();
     }
-    QVERIFY(t.photos.pick(imageFile({30, 30}, Qt::green, "PNG")));
-    QVERIFY(!email(t).contains("currentLogoID"));
-    QCOMPARE(t.transport.count(), std::size_t(0));
+    const QByteArray png = imageFile({30, 30}, Qt::green, "PNG");
+    QVERIFY(t.photos.pick(png));
+    QVERIFY(email(t).contains("currentLogoID"));
+    QCOMPARE(t.storage.read(logoFile(t)).value_or(QByteArray()), png);
+    QCOMPARE(t.transport.count(), std::size_t(1));
+    QVERIFY(t.transport.request(0).url.path().endsWith(QStringLiteral("upload.php")));
+    QCOMPARE(email(t).get("customLogoSwitch"), StoredValue(QString("true")));
+    QVERIFY(near(centreOf(t->customLogo().image), Qt::green));
+
+    // The next opening shows it, with reset offered.
+    emalLogoSettings again(t.context());
+    verifyResetOffered(again);
+    QVERIFY(near(centreOf(again.badge()->image()), Qt::green));
+}
+
+// A logo whose file cannot be written (the disk refuses it) leaves the earlier identifier, the
+// switch and the service as they were, and says so.
+void EmalLogoSettingsTest::logoThatCannotBeWrittenKeepsTheEarlierOne()
+{
+    TestContext t;
+    const QString earlier = "0123ABCD-0000-4000-8000-00000000BEEF";
+    email(t).set("currentLogoID", earlier);
+    QVERIFY(t.storage.write("LOGO-" + earlier + ".jpg", imageFile({30, 30}, Qt::red, "PNG")));
+    emalLogoSettings s(t.context());
+    // A picture larger than the files this process may write: its write fails (even as root),
+    // while the stores' small writes still go through.
+    QImage noise(600, 600, QImage::Format_RGB32);
+    QRandomGenerator pixels(7);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, pixels.generate() | 0xff000000u);
+    QByteArray large;
+    QBuffer buffer(&large);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(noise.save(&buffer, "PNG"));
+    QVERIFY(large.size() > 512 * 1024);
+    t.photos.answerAtOnce = PhotoChoice{PhotoChoice::Outcome::Picked, large};
+    {
+        test::FileSizeLimit limit(256 * 1024);
+        startPick(s);
+    }
+    QCOMPARE(email(t).get("currentLogoID"), StoredValue(earlier));
     QCOMPARE(email(t).get("customLogoSwitch"), StoredValue(QString("false")));
+    QCOMPARE(t.transport.count(), std::size_t(0));
+    QCOMPARE(s.at("logoMessage").text(), emalLogoSettings::notKeptText);
+    QVERIFY(s.at("logoMessage").isVisible());
+    verifyPickOffered(s);
 }
 
 void EmalLogoSettingsTest::choicesThatBringNoLogo_data()
