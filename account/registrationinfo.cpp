@@ -54,7 +54,9 @@ registrationInfo::registrationInfo(AppContext& context, QObject* parent)
     addLogoBadge(m_logoSlot);
     for (const auto& [name, preset] : fieldPresets())
         addControl(name);
-    addControls({saveBtn, backBtn, changeEmailBtn, changePassBtn});
+    addControls({saveBtn, backBtn, changeEmailBtn, changePassBtn, savedNote});
+    at(savedNote).setActive(false);
+    at(savedNote).setVisible(false);
 
     const Store store = context.stores().open(emailSettingsStore);
     const bool held = store.contains(yourNameKey);
@@ -69,6 +71,8 @@ registrationInfo::registrationInfo(AppContext& context, QObject* parent)
         leave();
         emit closeRequested();
     });
+    // An edit makes the note about the last save stale.
+    on(QString(), Event::KeyRelease, [this] { at(savedNote).setVisible(false); });
     on(changeEmailBtn, Event::Release, [this] { openDialog<regNewEmail>(); });
     on(changePassBtn, Event::Release, [this] { openDialog<regNewPass>(); });
 }
@@ -82,7 +86,7 @@ void registrationInfo::save()
     store.commit();
 
     AppContext& context = this->context();
-    QPointer<Screen> self = this;
+    QPointer<registrationInfo> self = this;
     readHeldCredentials(context, [&context, self](std::optional<AccountCredentials> held) {
         if (!held) {
             // Signed out meanwhile: the details stay on the device, and the broker signs in again.
@@ -100,7 +104,9 @@ void registrationInfo::save()
         sendAccountRequest(context, QStringLiteral("changeUserDetails.php"), fields, *held,
                            [&context, self](AccountOutcome outcome, int) {
                                // The details stay on the device either way; the broker may save again.
-                               if (outcome == AccountOutcome::Failed)
+                               if (outcome == AccountOutcome::Accepted && self)
+                                   self->confirm(detailsSavedText);
+                               else if (outcome == AccountOutcome::Failed)
                                    context.showPanel(QStringLiteral("errorMC2"), MessagePanel::Timing::ShortFade, self);
                                else if (outcome == AccountOutcome::Refused)
                                    context.showPanel(QStringLiteral("errorMC4"), MessagePanel::Timing::ShortFade, self, 0,
@@ -142,6 +148,21 @@ void registrationInfo::refuseChange(const QString& panelName, const QString& wor
     });
 }
 
+void registrationInfo::refusePassword(const QString& panelName)
+{
+    context().showPanel(panelName, MessagePanel::Timing::Plain, this, refusalMs, wrongPasswordText);
+    if (m_dialog) {
+        m_dialog->refusePassword();
+        m_dialog->setWaiting(false);
+    }
+}
+
+void registrationInfo::confirm(const QString& text)
+{
+    at(savedNote).setText(text);
+    at(savedNote).setVisible(true);
+}
+
 void registrationInfo::changeEmail()
 {
     AccountChangeDialog* dialog = m_dialog;
@@ -161,7 +182,11 @@ void registrationInfo::changeEmail()
             openRegWindow(*self);
             return;
         }
-        if (typedPassword != held->password || !confirmed) {
+        if (typedPassword != held->password) {
+            self->refusePassword(QStringLiteral("errorMC3"));
+            return;
+        }
+        if (!confirmed) {
             self->refuseChange(QStringLiteral("errorMC3"));
             return;
         }
@@ -181,6 +206,7 @@ void registrationInfo::changeEmail()
                                case AccountOutcome::Accepted:
                                    self->at(yourEmailKey).setText(address);
                                    self->closeDialog();
+                                   self->confirm(addressChangedText);
                                    break;
                                case AccountOutcome::Refused:
                                    self->refuseChange(QStringLiteral("errorMC3"), refusalWording(status));
@@ -216,7 +242,11 @@ void registrationInfo::changePassword()
             openRegWindow(*self);
             return;
         }
-        if (typedPassword != held->password || !confirmed) {
+        if (typedPassword != held->password) {
+            self->refusePassword(QStringLiteral("errorMC4"));
+            return;
+        }
+        if (!confirmed) {
             self->refuseChange(QStringLiteral("errorMC4"));
             return;
         }
@@ -229,6 +259,9 @@ void registrationInfo::changePassword()
                                    return;
                                switch (outcome) {
                                case AccountOutcome::Accepted:
+                                   self->closeDialog();
+                                   self->confirm(passwordChangedText);
+                                   break;
                                case AccountOutcome::CredentialsRefused:
                                    self->closeDialog();
                                    break;
