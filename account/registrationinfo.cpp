@@ -152,8 +152,8 @@ void registrationInfo::refusePassword(const QString& panelName)
 {
     context().showPanel(panelName, MessagePanel::Timing::Plain, this, refusalMs, wrongPasswordText);
     if (m_dialog) {
-        m_dialog->refusePassword();
         m_dialog->setWaiting(false);
+        m_dialog->refusePassword();
     }
 }
 
