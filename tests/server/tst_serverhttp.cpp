@@ -608,6 +608,10 @@ void ServerHttp::refusedRegistrationStoresNothing_data()
     httplib::Params twice = registration(email, password);
     twice.emplace("Email", "carol@shop.example");
     QTest::newRow("address twice") << twice << "Invalid";
+    // The mailer's rule: an account that could never send a quote is not made.
+    QTest::newRow("domain of one label") << registration("ann@gmailcom", password) << "NoMailbox";
+    QTest::newRow("two addresses") << registration("ann@shop.example, eve@shop.example", password) << "NoMailbox";
+    QTest::newRow("display name") << registration("Ann <ann2@shop.example>", password) << "NoMailbox";
 }
 
 void ServerHttp::refusedRegistrationStoresNothing()
@@ -818,6 +822,8 @@ void ServerHttp::accountRequestsRefused_data()
         << paths[1] << signedFor(ann, annPass, {{"Old", ann}, {"New", " "}}) << 400 << "Invalid";
     QTest::newRow("changeUser: new address with a separator")
         << paths[1] << signedFor(ann, annPass, {{"Old", ann}, {"New", "a---b@shop.example"}}) << 400 << "Invalid";
+    QTest::newRow("changeUser: new address the mailer refuses")
+        << paths[1] << signedFor(ann, annPass, {{"Old", ann}, {"New", "ann@gmailcom"}}) << 400 << "Invalid";
     QTest::newRow("changeUser: no Old") << paths[1] << signedFor(ann, annPass, {{"New", "new@shop.example"}}) << 403
                                         << "Error";
     QTest::newRow("changePass: another account as User")
