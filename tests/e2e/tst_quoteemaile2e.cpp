@@ -439,7 +439,7 @@ void QuoteEmailE2E::aListedQuoteIsSentAgainAndOrdered()
     QVERIFY(again.parts.value("text/html").contains(QStringLiteral("$217")));
     ann.app.clock.advance(2000);
 
-    // Ordered: to the shop's estimating address only.
+    // Ordered: to the shop's estimating address, with a copy to the broker.
     before = mailFiles(outbox(server));
     QVERIFY(details->tap("orderBtn"));
     QVERIFY(waitFor([&] { return ann.panelShown("orderConfirm") || ann.panelShown("errorMC2"); }));
@@ -447,6 +447,7 @@ void QuoteEmailE2E::aListedQuoteIsSentAgainAndOrdered()
     const MailFile order = newMessage(server, before);
     QVERIFY2(order.error.isEmpty(), qPrintable(order.error));
     QCOMPARE(order.header("to"), QByteArray("estimating@shop.invalid"));
+    QCOMPARE(order.header("cc"), broker.toUtf8());
     QCOMPARE(order.header("subject"), QByteArray("Print order"));
     QVERIFY(order.parts.value("text/html").contains(QStringLiteral("Order # 1000")));
 }
