@@ -116,6 +116,28 @@ void sendAccountQueryRetryingBusy(AppContext& context, const QString& path, cons
                  });
 }
 
+QString tryAgainText(int retryAfterSeconds)
+{
+    if (retryAfterSeconds <= 0)
+        return QStringLiteral("Please try again later.");
+    const int minutes = (retryAfterSeconds + 59) / 60;
+    return minutes == 1 ? QStringLiteral("Please try again in a minute.")
+                        : QStringLiteral("Please try again in %1 minutes.").arg(minutes);
+}
+
+QString accountLockedText(int retryAfterSeconds)
+{
+    return QStringLiteral("After repeated wrong tries the account waits 15 minutes before it can be used again. ")
+           + tryAgainText(retryAfterSeconds);
+}
+
+QString addressWaitsText(int retryAfterSeconds)
+{
+    return QStringLiteral("After repeated wrong tries from this network the shop waits before it checks a password "
+                          "again. ")
+           + tryAgainText(retryAfterSeconds);
+}
+
 QString signedOutReason()
 {
     return QStringLiteral("You were signed out: the shop no longer accepts the password this device held. "

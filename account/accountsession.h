@@ -63,11 +63,21 @@ void sendAccountQueryRetryingBusy(AppContext& context, const QString& path, cons
 // The status of a busy service, and of an account waiting out its failed password checks.
 inline constexpr int serviceBusyStatus = 503;
 inline constexpr int accountLockedStatus = 423;
+// The status of a client address past its failed password checks (or a broker past the hourly
+// messages on a mail request).
+inline constexpr int addressWaitsStatus = 429;
 
 // The status the service refuses an address with that another account has.
 inline constexpr int addressTakenStatus = 409;
 
 // The line the sign-in dialog shows after such a sign-out.
 QString signedOutReason();
+
+// What the broker is told when the account waits out its failed password checks (423), and when
+// this device's address does (429 on a sign-in); the wait in seconds, 0 when none was named.
+QString accountLockedText(int retryAfterSeconds);
+// "Please try again in N minutes." for a wait in seconds; "later" when none was named.
+QString tryAgainText(int retryAfterSeconds);
+QString addressWaitsText(int retryAfterSeconds);
 
 }  // namespace brellow

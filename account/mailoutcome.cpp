@@ -8,15 +8,6 @@ constexpr int addressRefusedStatus = 400;
 constexpr int hourlyLimitStatus = 429;
 constexpr int notDeliveredStatus = 502;
 
-QString tryAgainIn(int seconds)
-{
-    if (seconds <= 0)
-        return QStringLiteral("Please try again later.");
-    const int minutes = (seconds + 59) / 60;
-    return minutes == 1 ? QStringLiteral("Please try again in a minute.")
-                        : QStringLiteral("Please try again in %1 minutes.").arg(minutes);
-}
-
 }  // namespace
 
 MailOutcome mailOutcome(const AccountAnswer& answer)
@@ -31,6 +22,7 @@ MailOutcome mailOutcome(const AccountAnswer& answer)
     case hourlyLimitStatus: return MailOutcome::HourlyLimit;
     case serviceBusyStatus: return MailOutcome::ShopBusy;
     case notDeliveredStatus: return MailOutcome::NotDelivered;
+    case accountLockedStatus: return MailOutcome::AccountLocked;
     default: return MailOutcome::NotSent;
     }
 }
@@ -66,12 +58,13 @@ QString mailOutcomeText(MailOutcome outcome, const MailOutcomeDetails& d)
                      : QStringLiteral("The shop refused the address %1. Check the customer's address.").arg(d.customer);
         break;
     case MailOutcome::HourlyLimit:
-        reason = QStringLiteral("You have sent the most messages allowed this hour. ") + tryAgainIn(d.retryAfterSeconds);
+        reason = QStringLiteral("You have sent the most messages allowed this hour. ") + tryAgainText(d.retryAfterSeconds);
         break;
     case MailOutcome::ShopBusy: reason = QStringLiteral("The shop is busy. Please try again in a moment."); break;
     case MailOutcome::NotDelivered:
         reason = QStringLiteral("The shop took the e-mail, but it could not be delivered yet. Please try again later.");
         break;
+    case MailOutcome::AccountLocked: reason = accountLockedText(d.retryAfterSeconds); break;
     case MailOutcome::NotSent:
     case MailOutcome::Sent:
     case MailOutcome::SignedOut:

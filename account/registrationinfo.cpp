@@ -21,6 +21,17 @@ const QString changePassBtn = QStringLiteral("changePassBtn");
 const QString changeBtn = QStringLiteral("changeBtn");
 const QString cancelBtn = QStringLiteral("cancelBtn");
 
+// A request that did not get through: the connection, or the account waiting out its failed
+// password checks (which no connection check would mend).
+void showNotThrough(AppContext& context, Screen* over, int status)
+{
+    if (status == accountLockedStatus)
+        context.showPanel(QStringLiteral("errorMC3"), MessagePanel::Timing::Plain, over, registrationInfo::refusalMs,
+                          accountLockedText(0));
+    else
+        context.showPanel(QStringLiteral("errorMC2"), MessagePanel::Timing::ShortFade, over);
+}
+
 // What a refusal of the service says, where it says more than the dialog's panel.
 QString refusalWording(int status)
 {
@@ -102,12 +113,12 @@ void registrationInfo::save()
                                 {QStringLiteral("Phone"), value(yourPhoneKey)},     {QStringLiteral("Email"), held->email},
                                 {QStringLiteral("Country"), value(countryKey)}};
         sendAccountRequest(context, QStringLiteral("changeUserDetails.php"), fields, *held,
-                           [&context, self](AccountOutcome outcome, int) {
+                           [&context, self](AccountOutcome outcome, int status) {
                                // The details stay on the device either way; the broker may save again.
                                if (outcome == AccountOutcome::Accepted && self)
                                    self->confirm(detailsSavedText);
                                else if (outcome == AccountOutcome::Failed)
-                                   context.showPanel(QStringLiteral("errorMC2"), MessagePanel::Timing::ShortFade, self);
+                                   showNotThrough(context, self, status);
                                else if (outcome == AccountOutcome::Refused)
                                    context.showPanel(QStringLiteral("errorMC4"), MessagePanel::Timing::ShortFade, self, 0,
                                              QStringLiteral("The shop did not take these details."));
@@ -212,7 +223,7 @@ void registrationInfo::changeEmail()
                                    self->refuseChange(QStringLiteral("errorMC3"), refusalWording(status));
                                    break;
                                case AccountOutcome::Failed:
-                                   context.showPanel(QStringLiteral("errorMC2"), MessagePanel::Timing::ShortFade, self);
+                                   showNotThrough(context, self, status);
                                    asked->setWaiting(false);
                                    break;
                                case AccountOutcome::CredentialsRefused:
@@ -252,7 +263,7 @@ void registrationInfo::changePassword()
         }
         const FormFields fields{{QStringLiteral("New"), newPassword}, {QStringLiteral("User"), held->email}};
         sendAccountRequest(context, QStringLiteral("changePass.php"), fields, *held,
-                           [&context, self, asked, newPassword](AccountOutcome outcome, int) {
+                           [&context, self, asked, newPassword](AccountOutcome outcome, int status) {
                                if (outcome == AccountOutcome::Accepted)
                                    context.credentials().write(accountPasswordKey, newPassword);
                                if (!self || self->m_dialog != asked)
@@ -269,7 +280,7 @@ void registrationInfo::changePassword()
                                    self->refuseChange(QStringLiteral("errorMC4"));
                                    break;
                                case AccountOutcome::Failed:
-                                   context.showPanel(QStringLiteral("errorMC2"), MessagePanel::Timing::ShortFade, self);
+                                   showNotThrough(context, self, status);
                                    asked->setWaiting(false);
                                    break;
                                }

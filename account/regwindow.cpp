@@ -104,11 +104,13 @@ void regWindow::signIn()
     PendingReply* reply = context.service().accountRequest(QStringLiteral("customerAuth.php"), {}, typed);
     QPointer<Screen> opener = m_opener;
     QPointer<regWindow> dialog = this;
-    // A failed request shows nothing but a locked account: the broker may tap again.
+    // A failed request shows nothing but a wait after wrong tries: the broker may tap again.
     connect(reply, &PendingReply::failed, reply, [&context, opener, reply] {
-        if (reply->status() == accountLockedStatus)
+        const int status = reply->status();
+        if (status == accountLockedStatus || status == addressWaitsStatus)
             context.showPanel(QStringLiteral("errorMC3"), MessagePanel::Timing::Plain, opener, lockedPanelMs,
-                              lockedText(reply->retryAfterSeconds()));
+                              status == accountLockedStatus ? accountLockedText(reply->retryAfterSeconds())
+                                                            : addressWaitsText(reply->retryAfterSeconds()));
     });
     connect(reply, &PendingReply::completed, reply, [&context, opener, dialog, typed](const QByteArray& body) {
         const auto account = signInRecord(standardChain(replyText(body)), typed.email, typed.password);
@@ -199,14 +201,6 @@ void regWindow::offerSignIn(const QString& email)
     m_logIn->offerAddress(email);
     m_logIn->on(logInBtn, Event::Release, [this] { signIn(); });
     m_logIn->on(regBtn, Event::Release, [this] { switchToRegistration(); });
-}
-
-QString regWindow::lockedText(int retryAfterSeconds)
-{
-    const QString wait = retryAfterSeconds > 0
-                             ? QStringLiteral(" Please try again in %1 minutes.").arg((retryAfterSeconds + 59) / 60)
-                             : QStringLiteral(" Please try again later.");
-    return QStringLiteral("After repeated wrong tries the account waits 15 minutes before it can be used again.") + wait;
 }
 
 }  // namespace brellow

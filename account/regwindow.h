@@ -41,7 +41,6 @@ public:
     static inline const QString noMailboxText =
         QStringLiteral("Check the e-mail address: it must be one address such as name@example.com, or the shop "
                        "could never send your quotes.");
-    static QString lockedText(int retryAfterSeconds);
 
 private:
     // A hidden slide is fully transparent and out of view.

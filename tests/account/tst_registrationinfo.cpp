@@ -235,6 +235,8 @@ void RegistrationInfoTest::saveOutcomes_data()
     QTest::newRow("server error") << 500 << QByteArray() << "errorMC2";
     QTest::newRow("value refused") << 400 << QByteArray() << "errorMC4";
     QTest::newRow("reply not Success") << -1 << QByteArray("Error") << "errorMC4";
+    // Not the connection: the account waits out its failed password checks.
+    QTest::newRow("account locked") << 423 << QByteArray() << "errorMC3";
 }
 
 void RegistrationInfoTest::saveOutcomes()
@@ -250,7 +252,12 @@ void RegistrationInfoTest::saveOutcomes()
     else
         f.t.transport.fail(0, "refused", status);
     QVERIFY(panelNamed(f.t, panel));
-    QCOMPARE(panelNamed(f.t, panel)->timing(), MessagePanel::Timing::ShortFade);
+    if (status == accountLockedStatus) {
+        QCOMPARE(panelNamed(f.t, panel)->text(), accountLockedText(0));
+        QCOMPARE(panelNamed(f.t, panel)->timing(), MessagePanel::Timing::Plain);
+    } else {
+        QCOMPARE(panelNamed(f.t, panel)->timing(), MessagePanel::Timing::ShortFade);
+    }
     QVERIFY(!f.screen->at(registrationInfo::savedNote).isVisible());
     // The details stay on the device, and the broker stays signed in.
     QCOMPARE(stored(f.t, townKey), QString("Shelbyville"));

@@ -122,7 +122,8 @@ private slots:
     void refusedRegistrationKeepsNothing_data();
     void refusedRegistrationKeepsNothing();
     void mistypedAddressIsNotRegistered();
-    void lockedAccountSaysItWaits();
+    void waitAfterWrongTriesIsSaid_data();
+    void waitAfterWrongTriesIsSaid();
     void passwordNeverLandsInAStoreOrFile();
     void openersOpenTheDialogOnlyWhenSignedOut();
 };
@@ -499,17 +500,34 @@ void RegWindowTest::mistypedAddressIsNotRegistered()
     QCOMPARE(f.t.transport.count(), std::size_t(1));
 }
 
+void RegWindowTest::waitAfterWrongTriesIsSaid_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("retryAfter");
+    QTest::addColumn<QString>("wording");
+    QTest::newRow("account locked") << 423 << 600
+                                    << "After repeated wrong tries the account waits 15 minutes before it can be used "
+                                       "again. Please try again in 10 minutes.";
+    QTest::newRow("account locked, no wait named") << 423 << 0
+                                                   << "After repeated wrong tries the account waits 15 minutes before "
+                                                      "it can be used again. Please try again later.";
+    QTest::newRow("this network waits") << 429 << 60
+                                        << "After repeated wrong tries from this network the shop waits before it "
+                                           "checks a password again. Please try again in a minute.";
+}
+
 // An account past its failed checks is answered 423 whatever the password: the broker hears that
 // it waits, and for how long, never that the password was wrong.
-void RegWindowTest::lockedAccountSaysItWaits()
+void RegWindowTest::waitAfterWrongTriesIsSaid()
 {
+    QFETCH(int, status);
+    QFETCH(int, retryAfter);
     Fixture f;
     f.typeLogIn(email, password).tap("logInBtn");
-    f.t.transport.fail(0, "Locked", 423, 600);
+    f.t.transport.fail(0, "Locked", status, retryAfter);
     MessagePanel* panel = panelNamed(f.t, "errorMC3");
     QVERIFY(panel);
-    QCOMPARE(panel->text(), QString("After repeated wrong tries the account waits 15 minutes before it can be used "
-                                    "again. Please try again in 10 minutes."));
+    QTEST(panel->text(), "wording");
     QVERIFY(!heldPassword(f.t));
     QVERIFY(f.dialogOpen());
 }

@@ -475,6 +475,9 @@ void QuoteEmailTest::failedMailShowsItsPanel_data()
         << true << 502 << 0
         << "The quote was saved as number 1000; the e-mail could not be delivered yet. You can send it again from "
            "Your Quotes.";
+    QTest::newRow("account locked") << true << 423 << 0
+                                    << saved + "After repeated wrong tries the account waits 15 minutes before it "
+                                               "can be used again. Please try again later." + again;
     QTest::newRow("too large") << true << 413 << 0
                                << saved + "The shop could not send the e-mail. Please try again later." + again;
     QTest::newRow("broker's copy, no answer")
