@@ -5,7 +5,7 @@
 #include "account/reginfo.h"
 #include "account/reginitial.h"
 #include "account/accountsession.h"
-#include "core/mailbox.h"
+#include "core/mailboxtext.h"
 #include "service/messagepanel.h"
 #include "service/replycleaning.h"
 #include "service/serviceclient.h"
@@ -160,7 +160,7 @@ void regWindow::registerAccount()
             dialog->m_registration->on(regBtn2, Event::Release, [d = dialog.data()] { d->registerAccount(); });
     };
     // An address the mailer refuses would make an account that can never send a quote.
-    if (!parseMailbox(account.email.toStdString()).address) {
+    if (!isMailbox(account.email)) {
         context.showPanel(QStringLiteral("errorMC6"), MessagePanel::Timing::LongFade, opener, 0, noMailboxText);
         tryAgain();
         return;

@@ -1,6 +1,6 @@
 #include "quoting/email/emailpopup.h"
 
-#include "core/mailbox.h"
+#include "core/mailboxtext.h"
 #include "store/storenames.h"
 #include "ui/appcontext.h"
 
@@ -14,12 +14,6 @@ const QString messageField = QStringLiteral("yourMessage");
 const QString sendButton = QStringLiteral("sendBtn");
 const QString cancelButton = QStringLiteral("cancelBtn");
 const QString contactButton = QStringLiteral("contactBtn");
-
-// The mailer's rule, the one the service checks with.
-bool isMailbox(const QString& text)
-{
-    return parseMailbox(text.toStdString()).address.has_value();
-}
 
 }  // namespace
 
