@@ -65,6 +65,10 @@ QString mailOutcomeText(MailOutcome outcome, const MailOutcomeDetails& d)
         reason = QStringLiteral("The shop took the e-mail, but it could not be delivered yet. Please try again later.");
         break;
     case MailOutcome::AccountLocked: reason = accountLockedText(d.retryAfterSeconds); break;
+    case MailOutcome::QuoteRefused:
+        reason = QStringLiteral("The shop did not take the quote, so no e-mail was sent. One of its values cannot be "
+                                "stored.");
+        break;
     case MailOutcome::NotSent:
     case MailOutcome::Sent:
     case MailOutcome::SignedOut:

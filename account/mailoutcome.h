@@ -15,6 +15,7 @@ enum class MailOutcome {
     ShopBusy,        // the service was busy, and still was when asked again (503)
     NotDelivered,    // taken, but the shop's mail relay did not take it yet (502)
     AccountLocked,   // the account waits out its failed password checks (423)
+    QuoteRefused,    // the quote record itself was refused (writeQuote.php, 400): nothing was saved
     NotSent,         // any other refusal or failure of the service
     SignedOut,       // the credentials no longer sign in: the sign-in dialog says so
 };

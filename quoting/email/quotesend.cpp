@@ -98,8 +98,11 @@ void start(const std::shared_ptr<Send>& send)
         // Without a quote number nothing goes out, and the broker hears why.
         const std::optional<QString> number = answer.body ? quoteNumber(*answer.body) : std::nullopt;
         if (!number) {
-            send->tell(answer.body ? MailOutcome::NotSent : mailOutcome(answer), MailSend::QuoteEmail,
-                       answer.retryAfterSeconds);
+            // A refused record is not an address problem: the addresses were checked at Send.
+            MailOutcome outcome = answer.body ? MailOutcome::NotSent : mailOutcome(answer);
+            if (outcome == MailOutcome::AddressRefused)
+                outcome = MailOutcome::QuoteRefused;
+            send->tell(outcome, MailSend::QuoteEmail, answer.retryAfterSeconds);
             return;
         }
         send->number = *number;

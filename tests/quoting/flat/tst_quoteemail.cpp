@@ -419,6 +419,9 @@ void QuoteEmailTest::replyWithoutAQuoteNumber_data()
                                << "The shop could not be reached. Please check the connection.";
     QTest::newRow("server error") << false << QByteArray() << 500 << notSent;
     QTest::newRow("refused") << false << QByteArray() << 403 << notSent;
+    QTest::newRow("record refused") << false << QByteArray() << 400
+                                    << "The shop did not take the quote, so no e-mail was sent. One of its values "
+                                       "cannot be stored.";
 }
 
 void QuoteEmailTest::replyWithoutAQuoteNumber()
