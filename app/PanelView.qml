@@ -20,8 +20,7 @@ Item {
         "regConfirm": "You are registered.",
         "invoiceConfirm": "The quote was sent again.",
         "orderConfirm": "Your order was sent to the shop.",
-        "emailConfirm": "The quote was sent.",
-        "savedConfirm": "\u2713 Saved"
+        "emailConfirm": "The quote was sent."
     })
 
     Rectangle {
