@@ -42,4 +42,10 @@ void AccountChangeDialog::setWaiting(bool waiting)
     at(changeBtn).setActive(!waiting);
 }
 
+void AccountChangeDialog::refusePassword()
+{
+    at(m_passwordField).setText(QString());
+    at(changeBtn).dim();
+}
+
 }  // namespace brellow

@@ -23,6 +23,9 @@ public:
 
     // changeBtn takes no touches while waiting, and is on again after.
     void setWaiting(bool waiting);
+    // A current password the device does not hold: only that field empties, the new values stay
+    // for the next try, and changeBtn is dimmed until a password is typed again.
+    void refusePassword();
 
 private:
     void applyRule();

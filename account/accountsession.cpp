@@ -6,9 +6,11 @@
 #include "platform/credentialstore.h"
 #include "service/replycleaning.h"
 #include "store/storenames.h"
+#include "platform/clock.h"
 #include "ui/appcontext.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace brellow {
 
@@ -54,7 +56,8 @@ AccountOutcome accountOutcome(std::optional<QByteArray> completedBody, int faile
                                                                        : AccountOutcome::Refused;
     if (failedStatus == unauthorized)
         return AccountOutcome::CredentialsRefused;
-    if (failedStatus >= 400 && failedStatus < 500 && failedStatus != tooManyRequests)
+    if (failedStatus >= 400 && failedStatus < 500 && failedStatus != tooManyRequests
+        && failedStatus != accountLockedStatus)
         return AccountOutcome::Refused;
     return AccountOutcome::Failed;
 }
@@ -69,20 +72,70 @@ void sendAccountRequest(AppContext& context, const QString& path, const FormFiel
                      });
 }
 
-void sendAccountQuery(AppContext& context, const QString& path, const FormFields& fields,
-                      const AccountCredentials& credentials,
-                      std::function<void(std::optional<QByteArray> body, AccountOutcome, int status)> done)
+namespace {
+
+void sendAnswered(AppContext& context, const QString& path, const FormFields& fields,
+                  const AccountCredentials& credentials, std::function<void(const AccountAnswer&)> done)
 {
     PendingReply* reply = context.service().accountRequest(path, fields, credentials);
     QObject::connect(reply, &PendingReply::completed, reply, [done](const QByteArray& body) {
-        done(body, accountOutcome(body, 0), 0);
+        done(AccountAnswer{body, accountOutcome(body, 0), 0, 0});
     });
     QObject::connect(reply, &PendingReply::failed, reply, [&context, reply, done, password = credentials.password] {
         const AccountOutcome outcome = accountOutcome(std::nullopt, reply->status());
         if (outcome == AccountOutcome::CredentialsRefused)
             signOut(context, password);
-        done(std::nullopt, outcome, reply->status());
+        done(AccountAnswer{std::nullopt, outcome, reply->status(), reply->retryAfterSeconds()});
     });
+}
+
+}  // namespace
+
+void sendAccountQuery(AppContext& context, const QString& path, const FormFields& fields,
+                      const AccountCredentials& credentials,
+                      std::function<void(std::optional<QByteArray> body, AccountOutcome, int status)> done)
+{
+    sendAnswered(context, path, fields, credentials, [done = std::move(done)](const AccountAnswer& answer) {
+        done(answer.body, answer.outcome, answer.status);
+    });
+}
+
+void sendAccountQueryRetryingBusy(AppContext& context, const QString& path, const FormFields& fields,
+                                  const AccountCredentials& credentials, std::function<void(const AccountAnswer&)> done)
+{
+    sendAnswered(context, path, fields, credentials,
+                 [&context, path, fields, credentials, done = std::move(done)](const AccountAnswer& answer) {
+                     if (answer.body || answer.status != serviceBusyStatus) {
+                         done(answer);
+                         return;
+                     }
+                     const qint64 waitMs = 1000 * qint64(std::max(answer.retryAfterSeconds, 1));
+                     context.clock().callAfter(waitMs, [&context, path, fields, credentials, done] {
+                         sendAnswered(context, path, fields, credentials, done);
+                     });
+                 });
+}
+
+QString tryAgainText(int retryAfterSeconds)
+{
+    if (retryAfterSeconds <= 0)
+        return QStringLiteral("Please try again later.");
+    const int minutes = (retryAfterSeconds + 59) / 60;
+    return minutes == 1 ? QStringLiteral("Please try again in a minute.")
+                        : QStringLiteral("Please try again in %1 minutes.").arg(minutes);
+}
+
+QString accountLockedText(int retryAfterSeconds)
+{
+    return QStringLiteral("After repeated wrong tries the account waits 15 minutes before it can be used again. ")
+           + tryAgainText(retryAfterSeconds);
+}
+
+QString addressWaitsText(int retryAfterSeconds)
+{
+    return QStringLiteral("After repeated wrong tries from this network the shop waits before it checks a password "
+                          "again. ")
+           + tryAgainText(retryAfterSeconds);
 }
 
 QString signedOutReason()

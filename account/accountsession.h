@@ -24,7 +24,7 @@ enum class AccountOutcome {
 
 // The outcome of a request's end: a completed reply that cleans to exactly "Success" is taken;
 // another completed reply, or a client error status but 401 and 429, is a refusal; 401 says the
-// credentials do not sign in; no answer (status 0), 429 (wait and try again) or a server error
+// credentials do not sign in; no answer (status 0), 429 or 423 (wait and try again) or a server error
 // is a failure.
 AccountOutcome accountOutcome(std::optional<QByteArray> completedBody, int failedStatus);
 
@@ -45,10 +45,39 @@ void sendAccountQuery(AppContext& context, const QString& path, const FormFields
                       const AccountCredentials& credentials,
                       std::function<void(std::optional<QByteArray> body, AccountOutcome, int status)> done);
 
+// How a request for the account ended: the body of a reply that arrived whole, or no body with
+// the outcome of the failure, its status and the wait its answer asked for (Retry-After, seconds).
+struct AccountAnswer
+{
+    std::optional<QByteArray> body;
+    AccountOutcome outcome = AccountOutcome::Failed;
+    int status = 0;
+    int retryAfterSeconds = 0;
+};
+
+// As sendAccountQuery; a busy service (503) is asked once more after the wait it names (1 s when
+// it names none), on the context's clock, and done hears the second answer.
+void sendAccountQueryRetryingBusy(AppContext& context, const QString& path, const FormFields& fields,
+                                  const AccountCredentials& credentials, std::function<void(const AccountAnswer&)> done);
+
+// The status of a busy service, and of an account waiting out its failed password checks.
+inline constexpr int serviceBusyStatus = 503;
+inline constexpr int accountLockedStatus = 423;
+// The status of a client address past its failed password checks (or a broker past the hourly
+// messages on a mail request).
+inline constexpr int addressWaitsStatus = 429;
+
 // The status the service refuses an address with that another account has.
 inline constexpr int addressTakenStatus = 409;
 
 // The line the sign-in dialog shows after such a sign-out.
 QString signedOutReason();
+
+// What the broker is told when the account waits out its failed password checks (423), and when
+// this device's address does (429 on a sign-in); the wait in seconds, 0 when none was named.
+QString accountLockedText(int retryAfterSeconds);
+// "Please try again in N minutes." for a wait in seconds; "later" when none was named.
+QString tryAgainText(int retryAfterSeconds);
+QString addressWaitsText(int retryAfterSeconds);
 
 }  // namespace brellow

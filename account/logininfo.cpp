@@ -31,4 +31,10 @@ logInInfo::logInInfo(AppContext& context, Control& place, QObject* parent)
     });
 }
 
+void logInInfo::offerAddress(const QString& email)
+{
+    at(QStringLiteral("emailText")).setText(email);
+    off(QStringLiteral("emailText"), Event::Release);
+}
+
 }  // namespace brellow

@@ -12,6 +12,9 @@ class logInInfo : public brellow::AccountSlide
     QML_UNCREATABLE("Screens are made in C++")
 public:
     logInInfo(AppContext& context, Control& place, QObject* parent = nullptr);
+
+    // Shows the address to sign in with, kept at the field's first touch.
+    void offerAddress(const QString& email);
 };
 
 }  // namespace brellow

@@ -87,7 +87,25 @@ Item {
             Link { control: page.screen.control("changeEmailBtn"); label: "Change e-mail" }
             Link { control: page.screen.control("changePassBtn"); label: "Change password" }
         }
+        // Said after the shop took a change, until the next edit.
+        ControlItem {
+            id: savedMessage
+            control: page.screen.control("savedMessage")
+            anchors.right: saveButton.left
+            anchors.rightMargin: 20
+            y: card.height - 24 - 60
+            width: 280; height: 60
+            Text {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: "\u2713 " + (savedMessage.control ? savedMessage.control.text : "")
+                color: Theme.doneText
+                font.pixelSize: Theme.bodySize
+                font.bold: true
+            }
+        }
         ButtonItem {
+            id: saveButton
             control: page.screen.control("saveBtn")
             x: card.width - width - 30
             y: card.height - height - 24

@@ -21,6 +21,17 @@ const QString changePassBtn = QStringLiteral("changePassBtn");
 const QString changeBtn = QStringLiteral("changeBtn");
 const QString cancelBtn = QStringLiteral("cancelBtn");
 
+// A request that did not get through: the connection, or the account waiting out its failed
+// password checks (which no connection check would mend).
+void showNotThrough(AppContext& context, Screen* over, int status)
+{
+    if (status == accountLockedStatus)
+        context.showPanel(QStringLiteral("errorMC3"), MessagePanel::Timing::Plain, over, registrationInfo::refusalMs,
+                          accountLockedText(0));
+    else
+        context.showPanel(QStringLiteral("errorMC2"), MessagePanel::Timing::ShortFade, over);
+}
+
 // What a refusal of the service says, where it says more than the dialog's panel.
 QString refusalWording(int status)
 {
@@ -54,7 +65,9 @@ registrationInfo::registrationInfo(AppContext& context, QObject* parent)
     addLogoBadge(m_logoSlot);
     for (const auto& [name, preset] : fieldPresets())
         addControl(name);
-    addControls({saveBtn, backBtn, changeEmailBtn, changePassBtn});
+    addControls({saveBtn, backBtn, changeEmailBtn, changePassBtn, savedNote});
+    at(savedNote).setActive(false);
+    at(savedNote).setVisible(false);
 
     const Store store = context.stores().open(emailSettingsStore);
     const bool held = store.contains(yourNameKey);
@@ -69,6 +82,8 @@ registrationInfo::registrationInfo(AppContext& context, QObject* parent)
         leave();
         emit closeRequested();
     });
+    // An edit makes the note about the last save stale.
+    on(QString(), Event::KeyRelease, [this] { at(savedNote).setVisible(false); });
     on(changeEmailBtn, Event::Release, [this] { openDialog<regNewEmail>(); });
     on(changePassBtn, Event::Release, [this] { openDialog<regNewPass>(); });
 }
@@ -82,7 +97,7 @@ void registrationInfo::save()
     store.commit();
 
     AppContext& context = this->context();
-    QPointer<Screen> self = this;
+    QPointer<registrationInfo> self = this;
     readHeldCredentials(context, [&context, self](std::optional<AccountCredentials> held) {
         if (!held) {
             // Signed out meanwhile: the details stay on the device, and the broker signs in again.
@@ -98,10 +113,12 @@ void registrationInfo::save()
                                 {QStringLiteral("Phone"), value(yourPhoneKey)},     {QStringLiteral("Email"), held->email},
                                 {QStringLiteral("Country"), value(countryKey)}};
         sendAccountRequest(context, QStringLiteral("changeUserDetails.php"), fields, *held,
-                           [&context, self](AccountOutcome outcome, int) {
+                           [&context, self](AccountOutcome outcome, int status) {
                                // The details stay on the device either way; the broker may save again.
-                               if (outcome == AccountOutcome::Failed)
-                                   context.showPanel(QStringLiteral("errorMC2"), MessagePanel::Timing::ShortFade, self);
+                               if (outcome == AccountOutcome::Accepted && self)
+                                   self->confirm(detailsSavedText);
+                               else if (outcome == AccountOutcome::Failed)
+                                   showNotThrough(context, self, status);
                                else if (outcome == AccountOutcome::Refused)
                                    context.showPanel(QStringLiteral("errorMC4"), MessagePanel::Timing::ShortFade, self, 0,
                                              QStringLiteral("The shop did not take these details."));
@@ -142,6 +159,21 @@ void registrationInfo::refuseChange(const QString& panelName, const QString& wor
     });
 }
 
+void registrationInfo::refusePassword(const QString& panelName)
+{
+    context().showPanel(panelName, MessagePanel::Timing::Plain, this, refusalMs, wrongPasswordText);
+    if (m_dialog) {
+        m_dialog->setWaiting(false);
+        m_dialog->refusePassword();
+    }
+}
+
+void registrationInfo::confirm(const QString& text)
+{
+    at(savedNote).setText(text);
+    at(savedNote).setVisible(true);
+}
+
 void registrationInfo::changeEmail()
 {
     AccountChangeDialog* dialog = m_dialog;
@@ -161,7 +193,11 @@ void registrationInfo::changeEmail()
             openRegWindow(*self);
             return;
         }
-        if (typedPassword != held->password || !confirmed) {
+        if (typedPassword != held->password) {
+            self->refusePassword(QStringLiteral("errorMC3"));
+            return;
+        }
+        if (!confirmed) {
             self->refuseChange(QStringLiteral("errorMC3"));
             return;
         }
@@ -181,12 +217,13 @@ void registrationInfo::changeEmail()
                                case AccountOutcome::Accepted:
                                    self->at(yourEmailKey).setText(address);
                                    self->closeDialog();
+                                   self->confirm(addressChangedText);
                                    break;
                                case AccountOutcome::Refused:
                                    self->refuseChange(QStringLiteral("errorMC3"), refusalWording(status));
                                    break;
                                case AccountOutcome::Failed:
-                                   context.showPanel(QStringLiteral("errorMC2"), MessagePanel::Timing::ShortFade, self);
+                                   showNotThrough(context, self, status);
                                    asked->setWaiting(false);
                                    break;
                                case AccountOutcome::CredentialsRefused:
@@ -216,19 +253,26 @@ void registrationInfo::changePassword()
             openRegWindow(*self);
             return;
         }
-        if (typedPassword != held->password || !confirmed) {
+        if (typedPassword != held->password) {
+            self->refusePassword(QStringLiteral("errorMC4"));
+            return;
+        }
+        if (!confirmed) {
             self->refuseChange(QStringLiteral("errorMC4"));
             return;
         }
         const FormFields fields{{QStringLiteral("New"), newPassword}, {QStringLiteral("User"), held->email}};
         sendAccountRequest(context, QStringLiteral("changePass.php"), fields, *held,
-                           [&context, self, asked, newPassword](AccountOutcome outcome, int) {
+                           [&context, self, asked, newPassword](AccountOutcome outcome, int status) {
                                if (outcome == AccountOutcome::Accepted)
                                    context.credentials().write(accountPasswordKey, newPassword);
                                if (!self || self->m_dialog != asked)
                                    return;
                                switch (outcome) {
                                case AccountOutcome::Accepted:
+                                   self->closeDialog();
+                                   self->confirm(passwordChangedText);
+                                   break;
                                case AccountOutcome::CredentialsRefused:
                                    self->closeDialog();
                                    break;
@@ -236,7 +280,7 @@ void registrationInfo::changePassword()
                                    self->refuseChange(QStringLiteral("errorMC4"));
                                    break;
                                case AccountOutcome::Failed:
-                                   context.showPanel(QStringLiteral("errorMC2"), MessagePanel::Timing::ShortFade, self);
+                                   showNotThrough(context, self, status);
                                    asked->setWaiting(false);
                                    break;
                                }

@@ -30,6 +30,15 @@ public:
     // How long a refusal panel of the dialogs stays before the dialog closes.
     static constexpr qint64 refusalMs = 5000;
 
+    // The note beside Save (`savedMessage`) after the service took a change, until the next edit.
+    static inline const QString savedNote = QStringLiteral("savedMessage");
+    static inline const QString detailsSavedText = QStringLiteral("Saved");
+    static inline const QString addressChangedText = QStringLiteral("E-mail address changed");
+    static inline const QString passwordChangedText = QStringLiteral("Password changed");
+    // A current password that is not the one held: the dialog stays open with the new values.
+    static inline const QString wrongPasswordText =
+        QStringLiteral("That is not your current password. Your new entries are kept: type the current password again.");
+
     // The nine detail fields (named as their keys in EmailSettings) with the presets of the
     // artwork, in the order the form shows them.
     static const QList<QPair<QString, QString>>& fieldPresets();
@@ -48,6 +57,9 @@ private:
     void changePassword();
     // The dialog's refusal: its panel over the screen for refusalMs, then the dialog closes.
     void refuseChange(const QString& panelName, const QString& wording = QString());
+    // The current password typed in the open dialog is not the one held.
+    void refusePassword(const QString& panelName);
+    void confirm(const QString& text);
 
     CustomLogoSlot* m_logoSlot;
     QPointer<AccountChangeDialog> m_dialog;

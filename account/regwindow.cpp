@@ -4,6 +4,8 @@
 #include "account/logininfo.h"
 #include "account/reginfo.h"
 #include "account/reginitial.h"
+#include "account/accountsession.h"
+#include "core/mailboxtext.h"
 #include "service/messagepanel.h"
 #include "service/replycleaning.h"
 #include "service/serviceclient.h"
@@ -20,6 +22,8 @@ const QString regBtn2 = QStringLiteral("regBtn2");
 const QString contBtn = QStringLiteral("contBtn");
 // A hidden slide's place lies this far off the stage, out of view and out of reach.
 constexpr qreal outOfView = -2000;
+// How long the panels that say what to do stay.
+constexpr qint64 lockedPanelMs = 5000;
 
 }  // namespace
 
@@ -100,7 +104,14 @@ void regWindow::signIn()
     PendingReply* reply = context.service().accountRequest(QStringLiteral("customerAuth.php"), {}, typed);
     QPointer<Screen> opener = m_opener;
     QPointer<regWindow> dialog = this;
-    // A failed request shows nothing: the broker may tap again.
+    // A failed request shows nothing but a wait after wrong tries: the broker may tap again.
+    connect(reply, &PendingReply::failed, reply, [&context, opener, reply] {
+        const int status = reply->status();
+        if (status == accountLockedStatus || status == addressWaitsStatus)
+            context.showPanel(QStringLiteral("errorMC3"), MessagePanel::Timing::Plain, opener, lockedPanelMs,
+                              status == accountLockedStatus ? accountLockedText(reply->retryAfterSeconds())
+                                                            : addressWaitsText(reply->retryAfterSeconds()));
+    });
     connect(reply, &PendingReply::completed, reply, [&context, opener, dialog, typed](const QByteArray& body) {
         const auto account = signInRecord(standardChain(replyText(body)), typed.email, typed.password);
         if (!account) {
@@ -143,17 +154,53 @@ void regWindow::registerAccount()
 
     AppContext& context = this->context();
     QPointer<Screen> opener = m_opener;
-    // The dialog goes at once; the answer shows over the opener.
-    emit closeRequested();
+    QPointer<regWindow> dialog = this;
+    const auto tryAgain = [dialog] {
+        if (dialog)
+            dialog->m_registration->on(regBtn2, Event::Release, [d = dialog.data()] { d->registerAccount(); });
+    };
+    // An address the mailer refuses would make an account that can never send a quote.
+    if (!isMailbox(account.email)) {
+        context.showPanel(QStringLiteral("errorMC6"), MessagePanel::Timing::LongFade, opener, 0, noMailboxText);
+        tryAgain();
+        return;
+    }
     PendingReply* reply = context.service().formRequest(QStringLiteral("writeCompany.php"), fields);
-    connect(reply, &PendingReply::completed, reply, [&context, opener, account](const QByteArray& body) {
-        if (!isSuccessReply(standardChain(replyText(body)))) {
-            context.showPanel(QStringLiteral("errorMC6"), MessagePanel::Timing::LongFade, opener);
+    connect(reply, &PendingReply::failed, reply, [&context, opener, tryAgain] {
+        context.showPanel(QStringLiteral("errorMC2"), MessagePanel::Timing::Plain, opener, lockedPanelMs);
+        tryAgain();
+    });
+    connect(reply, &PendingReply::completed, reply, [&context, opener, dialog, account, tryAgain](const QByteArray& body) {
+        const QString answer = standardChain(replyText(body));
+        if (isSuccessReply(answer)) {
+            keepAccount(context.stores(), context.credentials(), account);
+            context.showPanel(QStringLiteral("regConfirm"), MessagePanel::Timing::ShortFade, opener);
+            if (dialog)
+                emit dialog->closeRequested();
             return;
         }
-        keepAccount(context.stores(), context.credentials(), account);
-        context.showPanel(QStringLiteral("regConfirm"), MessagePanel::Timing::ShortFade, opener);
+        // The typed values stay on the registration slide for another try.
+        tryAgain();
+        if (answer == u"Exists") {
+            context.showPanel(QStringLiteral("errorMC6"), MessagePanel::Timing::LongFade, opener, 0,
+                              addressHasAccountText);
+            if (dialog)
+                dialog->offerSignIn(account.email);
+            return;
+        }
+        context.showPanel(QStringLiteral("errorMC6"), MessagePanel::Timing::LongFade, opener, 0,
+                          answer == u"NoMailbox" ? noMailboxText : QString());
     });
+}
+
+void regWindow::offerSignIn(const QString& email)
+{
+    m_registration->off(regBtn2, Event::Release);
+    hideSlide(QStringLiteral("slide4"));
+    showSlide(QStringLiteral("slide2"));
+    m_logIn->offerAddress(email);
+    m_logIn->on(logInBtn, Event::Release, [this] { signIn(); });
+    m_logIn->on(regBtn, Event::Release, [this] { switchToRegistration(); });
 }
 
 }  // namespace brellow

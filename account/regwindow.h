@@ -13,9 +13,11 @@ class regInitial;
 // log-in slide, from which the broker may switch to registering instead. A signed-in broker is
 // one whose password the credential storage holds.
 //
-// The replies are handled whether or not the dialog is still there: a sign-in that succeeds after
-// a cancel still keeps the account, and the registration's answer always comes after the dialog
-// has gone. Their panels show over the opener.
+// The replies are handled whether or not the dialog is still there: a sign-in or a registration
+// that succeeds after a cancel still keeps the account. Their panels show over the opener. The
+// registration slide stays, with what was typed, until the shop has answered: a refusal says why
+// and the broker corrects the entries; an address that has an account leads to the log-in slide
+// with that address.
 class regWindow : public brellow::Screen
 {
     Q_OBJECT
@@ -33,6 +35,13 @@ public:
     // Says on the welcome slide why the broker has to sign in again.
     void showSignedOutReason(const QString& reason);
 
+    // What a refused sign-in or registration says, where the panel's name alone says too little.
+    static inline const QString addressHasAccountText =
+        QStringLiteral("That address has an account already. Sign in with its password instead.");
+    static inline const QString noMailboxText =
+        QStringLiteral("Check the e-mail address: it must be one address such as name@example.com, or the shop "
+                       "could never send your quotes.");
+
 private:
     // A hidden slide is fully transparent and out of view.
     void hideSlide(const QString& place);
@@ -43,6 +52,7 @@ private:
     void signIn();
     void registerAccount();
     void signedInPanelRemoved();
+    void offerSignIn(const QString& email);
 
     QPointer<Screen> m_opener;
     regInitial* m_welcome;

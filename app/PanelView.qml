@@ -19,20 +19,23 @@ Item {
         "regLogConfirm": "You are signed in.",
         "regConfirm": "You are registered.",
         "invoiceConfirm": "The quote was sent again.",
-        "orderConfirm": "Your order was sent to the shop."
+        "orderConfirm": "Your order was sent to the shop.",
+        "emailConfirm": "The quote was sent."
     })
 
     Rectangle {
         anchors.centerIn: parent
         width: 560
-        height: 120
+        // Room for a wording that says what happened and what to do.
+        height: Math.max(120, panelText.implicitHeight + 40)
         radius: 16
         color: Theme.panel
         border.color: Theme.accent
         border.width: 2
         Text {
-            anchors.fill: parent
-            anchors.margins: 20
+            id: panelText
+            anchors.centerIn: parent
+            width: parent.width - 40
             // A panel may bring its own wording for one use of its name.
             text: view.panel && view.panel.text.length > 0 ? view.panel.text
                                                            : (view.wording[view.objectName] || view.objectName)

@@ -167,6 +167,22 @@ Rectangle {
     }
 
     BackButton { control: page.screen.control("generalBack") }
+    // Said after a save, until the next edit.
+    ControlItem {
+        id: savedMessage
+        control: page.screen.control("savedMessage")
+        x: 1024 - Theme.footMargin - 180 - 20 - width
+        y: Theme.footY
+        width: 200; height: Theme.footHeight
+        Text {
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            text: "\u2713 " + (savedMessage.control ? savedMessage.control.text : "")
+            color: Theme.doneText
+            font.pixelSize: Theme.bodySize
+            font.bold: true
+        }
+    }
     ButtonItem {
         control: page.screen.control("generalSave")
         x: 1024 - Theme.footMargin - width

@@ -22,6 +22,8 @@ const QString backButton = QStringLiteral("generalBack");
 const QString uploadButton = QStringLiteral("uploadLogo");
 const QString resetButton = QStringLiteral("resetToDefault");
 const QString messageLine = QStringLiteral("logoMessage");
+// Said after a save, until the next edit, as General Settings says it.
+const QString savedNote = QStringLiteral("savedMessage");
 
 constexpr qreal resetDimmed = 0.3;
 constexpr qreal uploadDimmed = 0.5;
@@ -53,7 +55,7 @@ emalLogoSettings::emalLogoSettings(AppContext& context, QObject* parent)
       m_largeBadge(new logoMC2(context, this))
 {
     addControls(fieldNames);
-    addControls({saveButton, backButton, uploadButton, resetButton, messageLine});
+    addControls({saveButton, backButton, uploadButton, resetButton, messageLine, savedNote});
     addBackground();
     // The small badge in the logo slot; the large one is the preview in the screen's body. Both
     // checked themselves when they were made.
@@ -63,6 +65,9 @@ emalLogoSettings::emalLogoSettings(AppContext& context, QObject* parent)
     at(messageLine).setActive(false);
     at(messageLine).setVisible(false);
     at(messageLine).setWarning(true);
+    at(savedNote).setText(QStringLiteral("Saved"));
+    at(savedNote).setActive(false);
+    at(savedNote).setVisible(false);
 
     at(resetButton).dim(resetDimmed);
 
@@ -84,6 +89,7 @@ emalLogoSettings::emalLogoSettings(AppContext& context, QObject* parent)
 
     on(backButton, Event::Release, [this] { back(); });
     on(saveButton, Event::Release, [this] { save(); });
+    on(QString(), Event::KeyRelease, [this] { at(savedNote).setVisible(false); });
     for (const QString& field : fieldNames)
         wireField(field);
 }
@@ -116,6 +122,7 @@ void emalLogoSettings::save()
     Store email = context().stores().open(emailSettingsStore);
     for (const QString& field : fieldNames)
         email.set(field, at(field).text());
+    at(savedNote).setVisible(true);
 }
 
 void emalLogoSettings::back()

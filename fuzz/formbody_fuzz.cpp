@@ -67,6 +67,12 @@ void checkMail(const std::vector<FormField>& fields)
         BRELLOW_FUZZ_CHECK(headers.find('\n') == headers.find("\r\n") + 1);
     }
     (void)htmlToText(request.text);
+    // An order goes to the estimating desk only, with at most a copy to the broker.
+    const MailEnvelope order = orderEnvelope(request, account, settings);
+    if (order.allowed()) {
+        BRELLOW_FUZZ_CHECK(order.to == settings.estimatingAddress);
+        BRELLOW_FUZZ_CHECK(!order.cc || *order.cc == *parseMailbox(account.email).address);
+    }
 }
 
 }  // namespace

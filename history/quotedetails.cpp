@@ -70,24 +70,31 @@ void quoteDetails::send(StoredQuoteAction action)
     at(QStringLiteral("loadingAnim")).setVisible(true);
     AppContext& c = context();
     QPointer<quoteDetails> self = this;
-    sendStoredQuote(c, action, at(QStringLiteral("quoteNum")).text(), shown(), [&c, self, action](StoredQuoteSent sent) {
+    const MailOutcomeDetails details{action == StoredQuoteAction::Resend ? MailSend::Resend : MailSend::Order,
+                                     storedQuoteNumberText(at(QStringLiteral("quoteNum")).text()).trimmed(),
+                                     at(QStringLiteral("custEmail")).text(), 0};
+    sendStoredQuote(c, action, at(QStringLiteral("quoteNum")).text(), shown(),
+                    [&c, self, action, details](MailOutcome outcome, int retryAfterSeconds) {
         if (self && --self->m_sending == 0)
             self->at(QStringLiteral("loadingAnim")).setVisible(false);
+        MailOutcomeDetails told = details;
+        told.retryAfterSeconds = retryAfterSeconds;
+        const QString text = mailOutcomeText(outcome, told);
         // A screen closed meanwhile: the panel shows over whatever is on top now.
-        switch (sent) {
-        case StoredQuoteSent::Sent:
+        switch (outcome) {
+        case MailOutcome::Sent:
             if (action == StoredQuoteAction::Resend)
-                c.showPanel(resentPanel, MessagePanel::Timing::ShortFade, self.data());
+                c.showPanel(resentPanel, MessagePanel::Timing::ShortFade, self.data(), 0, text);
             else
-                c.showPanel(orderedPanel, MessagePanel::Timing::LongFade, self.data());
+                c.showPanel(orderedPanel, MessagePanel::Timing::LongFade, self.data(), 0, text);
             break;
-        case StoredQuoteSent::Failed:
-            c.showPanel(failedPanel, MessagePanel::Timing::Plain, self.data(), failedMs);
-            break;
-        case StoredQuoteSent::SignedOut:
+        case MailOutcome::SignedOut:
             // The sign-in dialog says why (it is open already when the shop refused the password).
             if (self)
                 openRegWindow(*self);
+            break;
+        default:
+            c.showPanel(failedPanel, MessagePanel::Timing::Plain, self.data(), failedMs, text);
             break;
         }
     });

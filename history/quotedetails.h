@@ -10,7 +10,8 @@ namespace brellow {
 // actions: invoiceBtn sends it again to the customer, orderBtn orders it from the shop's
 // estimating desk. Each press sends its own request and shows loadingAnim while any runs; the
 // completion shows invoiceConfirm (short fade) or orderConfirm (long fade), a failure errorMC2
-// for 2 s. backBtn asks its opener to remove the screen.
+// for 5 s, each in the words of its outcome (account/mailoutcome.h). backBtn asks its opener to
+// remove the screen.
 class quoteDetails : public brellow::Screen
 {
     Q_OBJECT
@@ -21,7 +22,7 @@ class quoteDetails : public brellow::Screen
 
 public:
     static inline const QString failedPanel = QStringLiteral("errorMC2");
-    static constexpr qint64 failedMs = 2000;
+    static constexpr qint64 failedMs = 5000;
     static inline const QString resentPanel = QStringLiteral("invoiceConfirm");
     static inline const QString orderedPanel = QStringLiteral("orderConfirm");
 

@@ -38,30 +38,29 @@ QuoteDocument storedQuoteDocument(QuoteDocument base, StoredQuoteAction action, 
 }
 
 void sendStoredQuote(AppContext& context, StoredQuoteAction action, const QString& quoteNumShown,
-                     const QuoteDetailsTexts& shown, std::function<void(StoredQuoteSent)> done)
+                     const QuoteDetailsTexts& shown, std::function<void(MailOutcome, int retryAfterSeconds)> done)
 {
     const bool order = action == StoredQuoteAction::Order;
     const QString html = quoteDocumentHtml(
         storedQuoteDocument(quoteDocumentBase(context), action, storedQuoteNumberText(quoteNumShown), shown));
-    const StoredValue from = context.stores().open(emailSettingsStore).get(yourEmailKey);
-    const FormFields fields{{QStringLiteral("myText"), html},
-                            {QStringLiteral("myEmail"), order ? context.configuration().estimatingAddress : shown.custEmail},
-                            {QStringLiteral("myFromEmail"), isAbsent(from) ? QString() : toText(from)}};
+    const StoredValue stored = context.stores().open(emailSettingsStore).get(yourEmailKey);
+    const QString from = isAbsent(stored) ? QString() : toText(stored);
+    FormFields fields{{QStringLiteral("myText"), html},
+                      {QStringLiteral("myEmail"), order ? context.configuration().estimatingAddress : shown.custEmail},
+                      {QStringLiteral("myFromEmail"), from}};
+    // The broker keeps a copy of what was ordered.
+    if (order)
+        fields.append({QStringLiteral("myCCEmail"), from});
     AppContext* c = &context;
     const QString path = order ? orderPath : resendPath;
     readHeldCredentials(context, [c, path, fields, done = std::move(done)](std::optional<AccountCredentials> credentials) {
         if (!credentials) {
-            done(StoredQuoteSent::SignedOut);
+            done(MailOutcome::SignedOut, 0);
             return;
         }
-        sendAccountQuery(*c, path, fields, *credentials,
-                         [done](std::optional<QByteArray> body, AccountOutcome outcome, int) {
-                             if (body)
-                                 done(StoredQuoteSent::Sent);
-                             else
-                                 done(outcome == AccountOutcome::CredentialsRefused ? StoredQuoteSent::SignedOut
-                                                                                     : StoredQuoteSent::Failed);
-                         });
+        sendAccountQueryRetryingBusy(*c, path, fields, *credentials, [done](const AccountAnswer& answer) {
+            done(mailOutcome(answer), answer.retryAfterSeconds);
+        });
     });
 }
 

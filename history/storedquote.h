@@ -1,4 +1,5 @@
 #pragma once
+#include "account/mailoutcome.h"
 #include "history/quotelisting.h"
 #include "quoting/email/quotedocument.h"
 
@@ -22,15 +23,13 @@ QString storedQuoteNumberText(const QString& quoteNumShown);
 QuoteDocument storedQuoteDocument(QuoteDocument base, StoredQuoteAction action, const QString& numberText,
                                   const QuoteDetailsTexts& shown);
 
-// How a send ended.
-enum class StoredQuoteSent { Sent, Failed, SignedOut };
-
 // Sends the document for the signed-in account: a re-send to emailer/newemailer2.php for the
-// customer's address shown, an order to emailer/orderEmailer.php for the estimating address;
-// both from the broker's yourEmail. The reply is not read: a completion is Sent, an error status
-// or no answer Failed. With no password held, or one the shop refuses (the sign-in dialog then
-// opens, saying why), SignedOut.
+// customer's address shown, an order to emailer/orderEmailer.php for the estimating address with a
+// copy to the broker (myCCEmail, the account's address); both from the broker's yourEmail. The
+// reply is not read: done hears the outcome of the request's end (a busy service asked once more)
+// and the wait the service named. With no password held, or one the shop refuses (the sign-in
+// dialog then opens, saying why), SignedOut.
 void sendStoredQuote(AppContext& context, StoredQuoteAction action, const QString& quoteNumShown,
-                     const QuoteDetailsTexts& shown, std::function<void(StoredQuoteSent)> done);
+                     const QuoteDetailsTexts& shown, std::function<void(MailOutcome, int retryAfterSeconds)> done);
 
 }  // namespace brellow

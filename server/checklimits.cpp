@@ -14,7 +14,12 @@ CheckLimits::Clock::duration CheckLimits::addressWait(const std::string& address
 
 bool CheckLimits::holderMayTry(const std::string& holder, Clock::time_point now) const
 {
-    return m_holders.waitBefore(holder, 1, m_perHolder, now) == Clock::duration::zero();
+    return holderWait(holder, now) == Clock::duration::zero();
+}
+
+CheckLimits::Clock::duration CheckLimits::holderWait(const std::string& holder, Clock::time_point now) const
+{
+    return m_holders.waitBefore(holder, 1, m_perHolder, now);
 }
 
 void CheckLimits::failed(const std::string& address, const std::string& holder, Clock::time_point now)

@@ -23,6 +23,8 @@ public:
     // False once the holder's failures fill its window: its checks are then refused, as for a
     // wrong password, without the password being looked at.
     bool holderMayTry(const std::string& holder, Clock::time_point now) const;
+    // Zero while the holder may try; else how long until its window ends.
+    Clock::duration holderWait(const std::string& holder, Clock::time_point now) const;
     void failed(const std::string& address, const std::string& holder, Clock::time_point now);
 
 private:

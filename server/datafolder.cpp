@@ -169,6 +169,13 @@ std::size_t DataFolder::logoCount(UploadArea area, std::string_view folder) cons
 
 std::optional<std::uint64_t> DataFolder::freeBytes() const
 {
+    if (!m_freeBytesFile.empty()) {
+        std::ifstream in(m_freeBytesFile);
+        std::uint64_t bytes = 0;
+        if (!(in >> bytes))
+            return std::nullopt;
+        return bytes;
+    }
     struct statvfs disk{};
     if (::statvfs(m_root.c_str(), &disk) != 0)
         return std::nullopt;

@@ -43,6 +43,9 @@ public:
     std::size_t logoCount(UploadArea area, std::string_view folder) const;
     // Bytes free to the service on the folder's disk; no value when that cannot be told.
     std::optional<std::uint64_t> freeBytes() const;
+    // For tests: the free bytes are read from this file (a decimal number) at each call instead
+    // of from the disk, so a test can move the figure while the service runs.
+    void readFreeBytesFrom(std::filesystem::path file) { m_freeBytesFile = std::move(file); }
 
     std::optional<std::string> readSettings(UploadArea area) const;
     // Only for a folder that is an identifier and a name of the form LOGO-<identifier>.jpg.
@@ -64,6 +67,7 @@ private:
                                                   std::string_view fileName) const;
 
     std::filesystem::path m_root;
+    std::filesystem::path m_freeBytesFile;
 };
 
 }  // namespace brellow::server

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/mailbox.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -9,19 +11,10 @@ namespace brellow::server {
 // The subject of every quote e-mail.
 inline constexpr const char* quoteSubject = "Your print quote";
 
-// Why an address given to the mailer cannot be used.
-enum class AddressProblem { LineBreak, NotOneMailbox };
-
-// One mailbox as a bare address (local@domain), without white space around it; what the mailer
-// puts in a header. Refused: any CR or LF (they would start a header of the sender's choosing),
-// and anything that is not exactly one plain ASCII address: lists, display names, angle brackets,
-// comments, quoted local parts, address literals, more than 254 bytes.
-struct ParsedAddress
-{
-    std::optional<std::string> address;
-    AddressProblem problem = AddressProblem::NotOneMailbox;
-};
-ParsedAddress parseMailbox(std::string_view text);
+// The mailbox rule is the one the app checks typed addresses with.
+using brellow::AddressProblem;
+using brellow::ParsedAddress;
+using brellow::parseMailbox;
 
 // The plain-text alternative of an HTML body: tags dropped (a line break, paragraph, division,
 // table row or heading ends a line), script and style content dropped, the common character

@@ -75,10 +75,16 @@ MailEnvelope orderEnvelope(const MailRequest& request, const Account& account, c
 {
     const auto to = checkedAddress(request.to, true);
     const auto from = checkedAddress(request.from, false);
+    const auto cc = checkedAddress(request.cc, false);
     const auto broker = checkedAddress(account.email, true);
-    if (!to || !from || !broker)
+    if (!to || !from || !cc || !broker)
         return refused(400, "Invalid");
-    return brokersMessage(settings.estimatingAddress, *from, *broker, settings);
+    if (!cc->empty() && !sameMailbox(*cc, *broker))
+        return refused(403, "Error");
+    MailEnvelope envelope = brokersMessage(settings.estimatingAddress, *from, *broker, settings);
+    if (!cc->empty())
+        envelope.cc = *broker;
+    return envelope;
 }
 
 MailEnvelope mailEnvelope(const MailRequest& request, const Account& account, const MailSettings& settings)

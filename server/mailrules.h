@@ -80,8 +80,9 @@ MailEnvelope resendEnvelope(const MailRequest& request, const Account& account, 
                             const std::vector<std::string>& customerAddresses);
 
 // An order (emailer/orderEmailer.php): always To the estimating address, whatever myEmail names
-// (which is still checked: 400 "Invalid"). myCCEmail is not read; no Cc; From and Reply-To as for
-// the customer's copy of a quote.
+// (which is still checked: 400 "Invalid"). myCCEmail empty: no Cc; the account's address: Cc the
+// account (the broker's copy of the order); any other: 403 "Error". From and Reply-To as for the
+// customer's copy of a quote.
 MailEnvelope orderEnvelope(const MailRequest& request, const Account& account, const MailSettings& settings);
 
 // The per-broker hourly limit on messages: a sliding hour, per account id. Kept in memory, so a

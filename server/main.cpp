@@ -60,6 +60,8 @@ constexpr const char* usage = R"(Usage:
         --logo-uploads-per-address (20) logos stored per address per hour
         --logo-mib-per-address (40)     MiB of logos stored per address per hour
         --min-free-mib (512)            free disk space below which logos are refused
+        --free-bytes-file (none)        tests only: the free disk space is read from this
+                                        file (a number of bytes) at each use, not the disk
   brellow-server set-admin --data DIR --user NAME
       Reads the administrator's password as one line from standard input and stores the user
       with a hash of it. Settings uploads need these credentials.
@@ -336,6 +338,8 @@ int serve(const Arguments& args)
         return usageError(mail.error);
     configurePasswordHashing(options.limits.hashing);
     Service service(args.get("data"));
+    if (args.has("free-bytes-file"))
+        service.folder.readFreeBytesFrom(args.get("free-bytes-file"));
     // Only now, before the server writes anything: a killed server's half-written uploads.
     if (const std::size_t swept = service.folder.sweepIncompleteUploads())
         std::cerr << "removed " << swept << " incomplete upload file(s)\n";
@@ -417,6 +421,7 @@ int main(int argc, char** argv)
             std::set<std::string> allowed = {"data", "host", "port"};
             allowed.insert(limitOptionNames.begin(), limitOptionNames.end());
             allowed.insert(mailOptionNames.begin(), mailOptionNames.end());
+            allowed.insert("free-bytes-file");
             const Arguments parsed = parseArguments(args, allowed, {"data"});
             return parsed.error.empty() ? serve(parsed) : usageError(parsed.error);
         }

@@ -84,6 +84,7 @@ const char* statusText(int status)
     case 405: return "Method Not Allowed";
     case 408: return "Request Timeout";
     case 409: return "Conflict";
+    case 423: return "Locked";
     case 411: return "Length Required";
     case 413: return "Payload Too Large";
     case 415: return "Unsupported Media Type";
@@ -241,24 +242,44 @@ void refuseForm(httplib::Response& res)
     res.set_content("A URL-encoded form is required", textType);
 }
 
-// The account a request acts for: emailToCheck names it and passToCheck must be its password.
-// No value, and the failure counted, otherwise. An unknown address is checked against a hash
-// nobody can match, so that the time taken does not tell which addresses have accounts; an
-// account past its failed checks is refused without its password being looked at.
-std::optional<Account> authenticate(Database& database, Limiters& limiters, const std::string& unmatchable,
-                                    const std::vector<FormField>& fields, const httplib::Request& req)
+// The account a request acts for, or why there is none.
+struct Checked
+{
+    std::optional<Account> account;
+    // Past its failed checks: how long the holder waits. Said whatever the password was, so the
+    // answer never tells whether it was right.
+    Clock::duration locked = Clock::duration::zero();
+};
+
+// emailToCheck names the account and passToCheck must be its password; the failure is counted
+// otherwise. An unknown address is checked against a hash nobody can match, so that the time
+// taken does not tell which addresses have accounts; a holder past its failed checks (a known
+// address or not) is refused without its password being looked at.
+Checked authenticate(Database& database, Limiters& limiters, const std::string& unmatchable,
+                     const std::vector<FormField>& fields, const httplib::Request& req)
 {
     const auto email = findField(fields, "emailToCheck").value;
     const auto password = findField(fields, "passToCheck").value.value_or(std::string());
     const auto account = email ? database.account(*email) : std::nullopt;
     const std::string holder =
         account ? accountHolder(account->id) : unknownHolder(accountKey(email.value_or(std::string())));
-    const bool matches = limiters.checks.holderMayTry(holder, Clock::now())
+    const Clock::duration locked = limiters.checks.holderWait(holder, Clock::now());
+    const bool matches = locked == Clock::duration::zero()
                          && passwordMatches(password, account ? account->passwordHash : unmatchable);
     if (account && matches)
-        return account;
+        return {account};
     limiters.checks.failed(req.remote_addr, holder, Clock::now());
-    return std::nullopt;
+    return {std::nullopt, locked};
+}
+
+// The answer to credentials that did not sign in: 423 "Locked" with Retry-After while the holder
+// waits out its failed checks, else 401 "Error".
+void refuseCredentials(httplib::Response& res, const Checked& checked)
+{
+    if (checked.locked > Clock::duration::zero())
+        return refuseForNow(res, 423, "Locked", retryAfterSeconds(checked.locked));
+    res.status = 401;
+    res.set_content("Error", textType);
 }
 
 // Requests that act for an account answer "Success", or an error status with a short text:
@@ -315,9 +336,10 @@ void changeDetails(Database& database, Limiters& limiters, const std::string& un
     const DetailChanges changes = detailChanges(fields, withName, valid);
     if (!valid)
         return reply(res, 400, "Invalid");
-    const auto account = authenticate(database, limiters, unmatchable, fields, req);
-    if (!account)
-        return reply(res, 401, "Error");
+    const Checked checked = authenticate(database, limiters, unmatchable, fields, req);
+    if (!checked.account)
+        return refuseCredentials(res, checked);
+    const auto& account = checked.account;
     replyTo(res, database.changeDetails(account->id, account->passwordHash, changes));
 }
 
@@ -337,11 +359,12 @@ void changeAddress(Database& database, Limiters& limiters, const std::string& un
     if (refusedForFailedChecks(limiters, req, res))
         return;
     const FieldLookup next = findField(*fields, "New");
-    if (next.repeated || !next.value || !isRecordValue(*next.value) || accountKey(*next.value).empty())
+    if (next.repeated || !next.value || !isRecordValue(*next.value) || !parseMailbox(*next.value).address)
         return reply(res, 400, "Invalid");
-    const auto account = authenticate(database, limiters, unmatchable, *fields, req);
-    if (!account)
-        return reply(res, 401, "Error");
+    const Checked checked = authenticate(database, limiters, unmatchable, *fields, req);
+    if (!checked.account)
+        return refuseCredentials(res, checked);
+    const auto& account = checked.account;
     if (!namesAccount(*fields, "Old", *account))
         return reply(res, 403, "Error");
     replyTo(res, database.changeAddress(account->id, account->passwordHash, *next.value));
@@ -358,9 +381,10 @@ void changePassword(Database& database, Limiters& limiters, const std::string& u
     const FieldLookup next = findField(*fields, "New");
     if (next.repeated || !next.value || !isAcceptablePassword(*next.value))
         return reply(res, 400, "Invalid");
-    const auto account = authenticate(database, limiters, unmatchable, *fields, req);
-    if (!account)
-        return reply(res, 401, "Error");
+    const Checked checked = authenticate(database, limiters, unmatchable, *fields, req);
+    if (!checked.account)
+        return refuseCredentials(res, checked);
+    const auto& account = checked.account;
     if (!namesAccount(*fields, "User", *account))
         return reply(res, 403, "Error");
     const auto hash = hashPassword(*next.value);
@@ -369,8 +393,9 @@ void changePassword(Database& database, Limiters& limiters, const std::string& u
     replyTo(res, database.changePasswordHash(account->id, account->passwordHash, *hash));
 }
 
-// Registration. Refusals keep status 200: the app tells success from refusal by the text alone and
-// shows its refusal panel only for a reply that arrived.
+// Registration. Refusals keep status 200: the app tells success from refusal by the text alone
+// ("Invalid"; "NoMailbox" for an address the mailer refuses; "Exists") and shows its refusal only
+// for a reply that arrived.
 void registerAccount(Database& database, Limiters& limiters, const std::string& unmatchable,
                      const httplib::Request& req, httplib::Response& res)
 {
@@ -408,6 +433,11 @@ void registerAccount(Database& database, Limiters& limiters, const std::string& 
         res.set_content("Invalid", textType);
         return;
     }
+    // An account whose address the mailer refuses could never send a quote.
+    if (!parseMailbox(account.email).address) {
+        res.set_content("NoMailbox", textType);
+        return;
+    }
     // Cheap check first, so a known address does not cost a hash.
     if (database.account(account.email)) {
         res.set_content("Exists", textType);
@@ -420,7 +450,8 @@ void registerAccount(Database& database, Limiters& limiters, const std::string& 
     res.set_content(database.addAccount(account) ? "Success" : "Exists", textType);
 }
 
-// Sign-in: the account's record, or "Error", always with status 200 (the app reads the text).
+// Sign-in: the account's record, or "Error", with status 200 (the app reads the text); 423 "Locked"
+// while the address waits out its failed checks, whatever password came.
 void signIn(Database& database, Limiters& limiters, const std::string& unmatchable, const httplib::Request& req,
             httplib::Response& res)
 {
@@ -431,8 +462,10 @@ void signIn(Database& database, Limiters& limiters, const std::string& unmatchab
     }
     if (refusedForFailedChecks(limiters, req, res))
         return;
-    const auto account = authenticate(database, limiters, unmatchable, *fields, req);
-    res.set_content(jsonStringArray(account ? accountRecord(*account) : "Error"), jsonType);
+    const Checked checked = authenticate(database, limiters, unmatchable, *fields, req);
+    if (!checked.account && checked.locked > Clock::duration::zero())
+        return refuseCredentials(res, checked);
+    res.set_content(jsonStringArray(checked.account ? accountRecord(*checked.account) : "Error"), jsonType);
 }
 
 // A quote record from the signed-in broker, stored under the account's number; the reply is the
@@ -453,9 +486,10 @@ void writeQuote(Database& database, Limiters& limiters, const std::string& unmat
         if (found.repeated || !isRecordValue(record[i]))
             return reply(res, 400, "Invalid");
     }
-    const auto account = authenticate(database, limiters, unmatchable, *fields, req);
-    if (!account)
-        return reply(res, 401, "Error");
+    const Checked checked = authenticate(database, limiters, unmatchable, *fields, req);
+    if (!checked.account)
+        return refuseCredentials(res, checked);
+    const auto& account = checked.account;
     const auto number = database.addQuote(account->id, account->passwordHash, record);
     if (!number)
         return reply(res, 401, "Error");
@@ -473,9 +507,10 @@ void listQuotes(Database& database, Limiters& limiters, const std::string& unmat
         return refuseForm(res);
     if (refusedForFailedChecks(limiters, req, res))
         return;
-    const auto account = authenticate(database, limiters, unmatchable, *fields, req);
-    if (!account)
-        return reply(res, 401, "Error");
+    const Checked checked = authenticate(database, limiters, unmatchable, *fields, req);
+    if (!checked.account)
+        return refuseCredentials(res, checked);
+    const auto& account = checked.account;
     res.set_content(quoteListing(database.quotes(account->id)), jsonType);
 }
 
@@ -528,16 +563,17 @@ void mailFor(MailKind kind, const DataFolder& folder, Database& database, Limite
     request.text = value("myText");
     request.to = value("myEmail");
     request.from = value("myFromEmail");
-    // A re-send and an order have no copy to anyone.
-    if (kind == MailKind::Quote)
+    // A re-send has no copy to anyone; an order's copy goes to the broker only.
+    if (kind != MailKind::Resend)
         request.cc = value("myCCEmail");
     if (!valid)
         return reply(res, 400, "Invalid");
     if (request.text.size() > maxMailTextBytes)
         return reply(res, 413, "Too large");
-    const auto account = authenticate(database, limiters, unmatchable, *fields, req);
-    if (!account)
-        return reply(res, 401, "Error");
+    const Checked checked = authenticate(database, limiters, unmatchable, *fields, req);
+    if (!checked.account)
+        return refuseCredentials(res, checked);
+    const auto& account = checked.account;
     MailEnvelope envelope;
     const char* subject = quoteSubject;
     switch (kind) {

@@ -76,11 +76,15 @@ PendingReply* QtTransport::send(const Request& request)
         if (!guard)
             return;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        // Only the seconds form of Retry-After is used by the service; a date reads as none.
+        bool seconds = false;
+        const int retryAfter = reply->rawHeader("Retry-After").trimmed().toInt(&seconds);
+        const int wait = seconds ? retryAfter : 0;
         // Qt reports most error statuses as errors of its own; the status goes with either.
         if (reply->error() != QNetworkReply::NoError)
-            guard->fail(reply->errorString(), status);
+            guard->fail(reply->errorString(), status, wait);
         else if (status >= 400)
-            guard->fail(QStringLiteral("HTTP status %1").arg(status), status);
+            guard->fail(QStringLiteral("HTTP status %1").arg(status), status, wait);
         else
             guard->complete(reply->readAll());
     });

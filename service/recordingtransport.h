@@ -39,11 +39,12 @@ public:
         if (auto r = m_sent.at(i).reply)
             r->complete(body);
     }
-    // A network failure by default; with a status, the service's refusal.
-    void fail(std::size_t i, const QString& reason = QStringLiteral("network error"), int status = 0)
+    // A network failure by default; with a status, the service's refusal (and its Retry-After).
+    void fail(std::size_t i, const QString& reason = QStringLiteral("network error"), int status = 0,
+              int retryAfterSeconds = 0)
     {
         if (auto r = m_sent.at(i).reply)
-            r->fail(reason, status);
+            r->fail(reason, status, retryAfterSeconds);
     }
     void clear() { m_sent.clear(); }
 

@@ -11,12 +11,13 @@ void PendingReply::complete(const QByteArray& body)
     deleteLater();
 }
 
-void PendingReply::fail(const QString& reason, int status)
+void PendingReply::fail(const QString& reason, int status, int retryAfterSeconds)
 {
     if (m_finished)
         return;
     m_finished = true;
     m_status = status;
+    m_retryAfter = retryAfterSeconds > 0 ? retryAfterSeconds : 0;
     emit failed(reason);
     deleteLater();
 }

@@ -90,7 +90,24 @@ Item {
         MessageField {
             control: popup.screen.control("yourMessage")
             x: 36; y: 302
-            width: card.width - 72; height: 200
+            width: card.width - 72; height: 180
+        }
+
+        // Why Send did not send.
+        ControlItem {
+            id: warning
+            control: popup.screen.control("addressWarn")
+            x: 36; y: 490
+            width: card.width - 72; height: warningText.implicitHeight
+            Text {
+                id: warningText
+                width: parent.width
+                text: warning.control ? warning.control.text : ""
+                wrapMode: Text.Wrap
+                color: Theme.errorText
+                font.pixelSize: Theme.bodySize - 2
+                font.bold: true
+            }
         }
 
         // The contact control is part of the artwork but never shown.

@@ -1,5 +1,6 @@
 #include "quoting/email/emailpopup.h"
 
+#include "core/mailboxtext.h"
 #include "store/storenames.h"
 #include "ui/appcontext.h"
 
@@ -20,8 +21,10 @@ emailPopUp::emailPopUp(AppContext& context, QObject* parent)
     : Screen(context, QStringLiteral("emailPopUp"), QUrl(QStringLiteral("qrc:/Brellow/Quoting/Email/emailPopUp.qml")),
              parent)
 {
-    addControls({toField, fromField, messageField, sendButton, cancelButton, contactButton});
+    addControls({toField, fromField, messageField, sendButton, cancelButton, contactButton, warningLine});
     at(contactButton).hide();
+    at(warningLine).setActive(false);
+    at(warningLine).setVisible(false);
 
     Store email = context.stores().open(emailSettingsStore);
     // Missing defaults are written once, as the fields first show them.
@@ -62,7 +65,20 @@ void emailPopUp::send()
     const QString to = at(toField).text();
     if (to.isEmpty() || to == toPreset)
         return;
-    const QuoteAddresses typed{to, at(fromField).text(), at(messageField).text()};
+    // An address the service would refuse costs a quote number and reaches no one: the pop-up
+    // stays open to correct it. A From left empty is the account's own address.
+    const QString from = at(fromField).text();
+    QString problem;
+    if (!isMailbox(to))
+        problem = customerAddressWarning;
+    else if (!from.isEmpty() && !isMailbox(from))
+        problem = fromAddressWarning;
+    Control& warning = at(warningLine);
+    warning.setText(problem);
+    warning.setVisible(!problem.isEmpty());
+    if (!problem.isEmpty())
+        return;
+    const QuoteAddresses typed{to, from, at(messageField).text()};
     leave();
     emit sendRequested(typed);
     emit closeRequested();

@@ -2,6 +2,7 @@
 
 #include "account/accountentry.h"
 #include "account/accountsession.h"
+#include "account/mailoutcome.h"
 #include "service/messagepanel.h"
 #include "store/storenames.h"
 #include "ui/appcontext.h"
@@ -24,11 +25,6 @@ QString storedText(const Store& store, const QString& key)
     return isAbsent(value) ? QString() : toText(value);
 }
 
-void showNotSent(AppContext& context, Screen* over)
-{
-    context.showPanel(quoteNotSentPanel, MessagePanel::Timing::Plain, over, quoteNotSentMs);
-}
-
 struct Send
 {
     AppContext& context;
@@ -38,32 +34,54 @@ struct Send
     QuoteProject project;
     QString markUp;
     QuoteDocument common;  // everything but the heading and the price lines
+    QString number;
+    QString brokersHtml;
 
-    void mail(const QString& html, const QString& to, const QString& from, const QString& cc) const
+    // The outcome in its words; a signed-out broker hears it from the sign-in dialog.
+    void tell(MailOutcome outcome, MailSend kind, int retryAfterSeconds = 0) const
     {
-        const FormFields fields{{QStringLiteral("myText"), html},
-                                {QStringLiteral("myEmail"), to},
-                                {QStringLiteral("myFromEmail"), from},
-                                {QStringLiteral("myCCEmail"), cc}};
-        AppContext& c = context;
-        QPointer<Screen> screen = over;
-        sendAccountQuery(c, mailerPath, fields, credentials,
-                         [&c, screen](std::optional<QByteArray> body, AccountOutcome, int) {
-                             if (!body)
-                                 showNotSent(c, screen);
-                         });
+        if (outcome == MailOutcome::SignedOut)
+            return;
+        const QString text = mailOutcomeText(outcome, MailOutcomeDetails{kind, number, typed.to, retryAfterSeconds});
+        if (outcome == MailOutcome::Sent)
+            context.showPanel(quoteSentPanel, MessagePanel::Timing::LongFade, over, 0, text);
+        else
+            context.showPanel(quoteNotSentPanel, MessagePanel::Timing::Plain, over, quoteNotSentMs, text);
     }
 
-    void numbered(const QString& number)
+    FormFields mailFields(const QString& html, const QString& to, const QString& from, const QString& cc) const
     {
-        QuoteDocument document = common;
-        document.heading = QStringLiteral("Quote #") + number;
-        // The customer's copy first; neither waits for the other.
-        mail(quoteDocumentHtml(customerCopy(document, project)), typed.to, typed.from, typed.from);
-        mail(quoteDocumentHtml(brokerCopy(document, project)), typed.from, context.configuration().supportAddress,
-             QString());
+        return {{QStringLiteral("myText"), html},
+                {QStringLiteral("myEmail"), to},
+                {QStringLiteral("myFromEmail"), from},
+                {QStringLiteral("myCCEmail"), cc}};
     }
 };
+
+// The customer's copy first; the broker's copy only once the customer's was taken, so that a
+// refused customer address never leaves the broker believing the quote went out.
+void sendCopies(const std::shared_ptr<Send>& send)
+{
+    QuoteDocument document = send->common;
+    document.heading = QStringLiteral("Quote #") + send->number;
+    send->brokersHtml = quoteDocumentHtml(brokerCopy(document, send->project));
+    const FormFields customers = send->mailFields(quoteDocumentHtml(customerCopy(document, send->project)),
+                                                  send->typed.to, send->typed.from, send->typed.from);
+    sendAccountQueryRetryingBusy(send->context, mailerPath, customers, send->credentials, [send](const AccountAnswer& answer) {
+        const MailOutcome outcome = mailOutcome(answer);
+        send->tell(outcome, MailSend::QuoteEmail, answer.retryAfterSeconds);
+        if (outcome != MailOutcome::Sent)
+            return;
+        const FormFields brokers = send->mailFields(send->brokersHtml, send->typed.from,
+                                                    send->context.configuration().supportAddress, QString());
+        sendAccountQueryRetryingBusy(send->context, mailerPath, brokers, send->credentials,
+                                     [send](const AccountAnswer& copy) {
+                                         const MailOutcome copied = mailOutcome(copy);
+                                         if (copied != MailOutcome::Sent)
+                                             send->tell(copied, MailSend::BrokersCopy, copy.retryAfterSeconds);
+                                     });
+    });
+}
 
 void start(const std::shared_ptr<Send>& send)
 {
@@ -76,16 +94,20 @@ void start(const std::shared_ptr<Send>& send)
     sendAccountRequest(context, writeCompanyPath, company, send->credentials, [](AccountOutcome, int) {});
 
     const FormFields record = quoteRecordFields(send->project, send->markUp, send->typed.from, send->typed.to);
-    sendAccountQuery(context, writeQuotePath, record, send->credentials,
-                     [send](std::optional<QByteArray> body, AccountOutcome, int) {
-                         // Without a quote number nothing goes out, and the broker hears so.
-                         const std::optional<QString> number = body ? quoteNumber(*body) : std::nullopt;
-                         if (!number) {
-                             showNotSent(send->context, send->over);
-                             return;
-                         }
-                         send->numbered(*number);
-                     });
+    sendAccountQueryRetryingBusy(context, writeQuotePath, record, send->credentials, [send](const AccountAnswer& answer) {
+        // Without a quote number nothing goes out, and the broker hears why.
+        const std::optional<QString> number = answer.body ? quoteNumber(*answer.body) : std::nullopt;
+        if (!number) {
+            // A refused record is not an address problem: the addresses were checked at Send.
+            MailOutcome outcome = answer.body ? MailOutcome::NotSent : mailOutcome(answer);
+            if (outcome == MailOutcome::AddressRefused)
+                outcome = MailOutcome::QuoteRefused;
+            send->tell(outcome, MailSend::QuoteEmail, answer.retryAfterSeconds);
+            return;
+        }
+        send->number = *number;
+        sendCopies(send);
+    });
 }
 
 }  // namespace
@@ -110,7 +132,7 @@ void sendQuote(AppContext& context, const QuoteProject& project, const QuoteAddr
 
     auto send = std::make_shared<Send>(Send{context, over, {}, typed, project,
                                                    toText(context.stores().open(generalSettingsStore).get(markUpKey)),
-                                                   quoteDocumentBase(context)});
+                                                   quoteDocumentBase(context), QString(), QString()});
     QuoteDocument& d = send->common;
     d.message = typed.message;
     d.specificationLines = project.specificationLines;

@@ -213,9 +213,17 @@ void RegistrationInfoTest::saveKeepsTheDetailsThenTellsTheService()
                                        {"Country", "USA"},
                                        {"emailToCheck", email},
                                        {"passToCheck", password}}));
+    // Not yet confirmed: the note comes once the shop took the details.
+    const Control& note = f.screen->at(registrationInfo::savedNote);
+    QVERIFY(!note.isVisible());
     f.t.transport.complete(0, R"(["Success"])");
     f.t.clock.advance(2000);
     QVERIFY(f.t->screens().overlays().empty());
+    // Confirmed as General Settings does, until the next edit.
+    QVERIFY(note.isVisible());
+    QCOMPARE(note.text(), registrationInfo::detailsSavedText);
+    f.screen->typeText(townKey, "Capital City");
+    QVERIFY(!note.isVisible());
 }
 
 void RegistrationInfoTest::saveOutcomes_data()
@@ -227,6 +235,8 @@ void RegistrationInfoTest::saveOutcomes_data()
     QTest::newRow("server error") << 500 << QByteArray() << "errorMC2";
     QTest::newRow("value refused") << 400 << QByteArray() << "errorMC4";
     QTest::newRow("reply not Success") << -1 << QByteArray("Error") << "errorMC4";
+    // Not the connection: the account waits out its failed password checks.
+    QTest::newRow("account locked") << 423 << QByteArray() << "errorMC3";
 }
 
 void RegistrationInfoTest::saveOutcomes()
@@ -242,7 +252,13 @@ void RegistrationInfoTest::saveOutcomes()
     else
         f.t.transport.fail(0, "refused", status);
     QVERIFY(panelNamed(f.t, panel));
-    QCOMPARE(panelNamed(f.t, panel)->timing(), MessagePanel::Timing::ShortFade);
+    if (status == accountLockedStatus) {
+        QCOMPARE(panelNamed(f.t, panel)->text(), accountLockedText(0));
+        QCOMPARE(panelNamed(f.t, panel)->timing(), MessagePanel::Timing::Plain);
+    } else {
+        QCOMPARE(panelNamed(f.t, panel)->timing(), MessagePanel::Timing::ShortFade);
+    }
+    QVERIFY(!f.screen->at(registrationInfo::savedNote).isVisible());
     // The details stay on the device, and the broker stays signed in.
     QCOMPARE(stored(f.t, townKey), QString("Shelbyville"));
     QCOMPARE(heldPassword(f.t), std::optional<QString>(password));
@@ -339,23 +355,33 @@ void RegistrationInfoTest::wrongCurrentPasswordRefusesForFiveSeconds()
     QFETCH(QString, button);
     QFETCH(QString, panel);
     Fixture f;
-    const QString value = button == QLatin1String("changeEmailBtn") ? newEmail : newPassword;
+    const bool forEmail = button == QLatin1String("changeEmailBtn");
+    const QString value = forEmail ? newEmail : newPassword;
     QVERIFY(f.change(button, value, value, "not the password"));
 
     MessagePanel* shown = panelNamed(f.t, panel);
     QVERIFY(shown);
+    QCOMPARE(shown->text(), registrationInfo::wrongPasswordText);
     QCOMPARE(shown->timing(), MessagePanel::Timing::Plain);
     QCOMPARE(shown->opacity(), 1.0);
     QCOMPARE(f.t.transport.count(), std::size_t(0));
     f.t.clock.advance(4999);
-    QVERIFY(f.screen->changeDialog());
     QVERIFY(panelNamed(f.t, panel));
     f.t.clock.advance(1);
     QVERIFY(!panelNamed(f.t, panel));
-    QVERIFY(!f.screen->changeDialog());
-    QVERIFY(f.screen->popups().empty());
     QCOMPARE(stored(f.t, yourEmailKey), email);
     QCOMPARE(heldPassword(f.t), std::optional<QString>(password));
+
+    // The dialog stays with the new values; only the current password is to be typed again.
+    AccountChangeDialog* dialog = f.screen->changeDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->value(), value);
+    QCOMPARE(dialog->confirmation(), value);
+    QCOMPARE(dialog->password(), QString());
+    QVERIFY(!dialog->tap("changeBtn"));
+    dialog->typeText(forEmail ? "passwordText" : "currPass", password);
+    QVERIFY(dialog->tap("changeBtn"));
+    QCOMPARE(f.lastPath(), forEmail ? QString("/changeUser.php") : QString("/changePass.php"));
 }
 
 void RegistrationInfoTest::addressChangesOnlyOnceTheServiceTakesIt()
@@ -374,6 +400,8 @@ void RegistrationInfoTest::addressChangesOnlyOnceTheServiceTakesIt()
     QCOMPARE(stored(f.t, yourEmailKey), newEmail);
     QCOMPARE(f.screen->at(yourEmailKey).text(), newEmail);
     QVERIFY(!f.screen->changeDialog());
+    QVERIFY(f.screen->at(registrationInfo::savedNote).isVisible());
+    QCOMPARE(f.screen->at(registrationInfo::savedNote).text(), registrationInfo::addressChangedText);
 
     // Later requests act for the new address.
     f.screen->tap("saveBtn");
@@ -391,6 +419,8 @@ void RegistrationInfoTest::passwordChangesOnlyOnceTheServiceTakesIt()
     f.t.transport.complete(0, R"(["Success"])");
     QCOMPARE(heldPassword(f.t), std::optional<QString>(newPassword));
     QVERIFY(!f.screen->changeDialog());
+    QVERIFY(f.screen->at(registrationInfo::savedNote).isVisible());
+    QCOMPARE(f.screen->at(registrationInfo::savedNote).text(), registrationInfo::passwordChangedText);
     // The password lives in the credential storage only.
     QVERIFY(!f.t->stores().open(emailSettingsStore).contains(accountPasswordKey));
     QCOMPARE(test::filesHolding(f.t.folder.path(), newPassword), QStringList());

@@ -121,6 +121,9 @@ private slots:
     void registrationClosesAtOnceAndConfirms();
     void refusedRegistrationKeepsNothing_data();
     void refusedRegistrationKeepsNothing();
+    void mistypedAddressIsNotRegistered();
+    void waitAfterWrongTriesIsSaid_data();
+    void waitAfterWrongTriesIsSaid();
     void passwordNeverLandsInAStoreOrFile();
     void openersOpenTheDialogOnlyWhenSignedOut();
     void knownAddressAndAKeychainlessDevice_data();
@@ -386,7 +389,8 @@ void RegWindowTest::registrationClosesAtOnceAndConfirms()
     regInfo& slide = f.toRegistration();
     fillRegistration(slide);
     slide.tap("regBtn2");
-    QVERIFY(!f.dialogOpen());
+    // The dialog stays, with what was typed, until the shop has answered.
+    QVERIFY(f.dialogOpen());
     QCOMPARE(f.t.transport.count(), std::size_t(1));
     const Request& sent = f.t.transport.request(0);
     QVERIFY(sent.url.path().endsWith("/writeCompany.php"));
@@ -402,6 +406,7 @@ void RegWindowTest::registrationClosesAtOnceAndConfirms()
                                     {"Country", "USA"}}));
 
     f.t.transport.complete(0, "Success");
+    QVERIFY(!f.dialogOpen());
     const Store store = f.t->stores().open(emailSettingsStore);
     QCOMPARE(toText(store.get(yourEmailKey)), email);
     QCOMPARE(toText(store.get(yourNameKey)), QString("Ann Example"));
@@ -421,15 +426,19 @@ void RegWindowTest::registrationClosesAtOnceAndConfirms()
 void RegWindowTest::refusedRegistrationKeepsNothing_data()
 {
     QTest::addColumn<QByteArray>("reply");
-    QTest::newRow("Error") << QByteArray(R"(["Error"])");
-    QTest::newRow("Success with a line break") << QByteArray("Success\n");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("an error page") << QByteArray("<html>502 Bad Gateway</html>");
+    QTest::addColumn<QString>("wording");  // empty: the panel's own
+    QTest::newRow("Error") << QByteArray(R"(["Error"])") << QString();
+    QTest::newRow("Success with a line break") << QByteArray("Success\n") << QString();
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("an error page") << QByteArray("<html>502 Bad Gateway</html>") << QString();
+    QTest::newRow("address has an account") << QByteArray("Exists") << regWindow::addressHasAccountText;
+    QTest::newRow("address the mailer refuses") << QByteArray("NoMailbox") << regWindow::noMailboxText;
 }
 
 void RegWindowTest::refusedRegistrationKeepsNothing()
 {
     QFETCH(QByteArray, reply);
+    QFETCH(QString, wording);
     Fixture f;
     regInfo& slide = f.toRegistration();
     fillRegistration(slide);
@@ -441,13 +450,88 @@ void RegWindowTest::refusedRegistrationKeepsNothing()
     // The long fade: opaque until 2 s, removed at 4 s.
     MessagePanel* panel = panelNamed(f.t, "errorMC6");
     QVERIFY(panel);
+    QCOMPARE(panel->text(), wording);
     QCOMPARE(panel->timing(), MessagePanel::Timing::LongFade);
+
+    // Nothing typed is lost: the dialog stays with every value.
+    QVERIFY(f.dialogOpen());
+    QCOMPARE(slide.at("cityText").text(), QString("Springfield"));
+    QCOMPARE(slide.at("emailText").text(), email);
+    if (reply == "Exists") {
+        // The log-in slide is offered, with the address to sign in with.
+        QCOMPARE(f.dialog->at("slide2").opacity(), 1.0);
+        QCOMPARE(f.dialog->at("slide4").opacity(), 0.0);
+        logInInfo& logIn = *f.dialog->logIn();
+        QCOMPARE(logIn.at("emailText").text(), email);
+        logIn.tap("emailText");
+        QCOMPARE(logIn.at("emailText").text(), email);
+        logIn.tap("passwordText");
+        logIn.typeText("passwordText", password);
+        QVERIFY(logIn.tap("logInBtn"));
+        QCOMPARE(f.t.transport.count(), std::size_t(2));
+        QVERIFY(f.t.transport.request(1).url.path().endsWith("/customerAuth.php"));
+    } else {
+        // Register may be tapped again once the entries are corrected.
+        QVERIFY(slide.tap("regBtn2"));
+        QCOMPARE(f.t.transport.count(), std::size_t(2));
+    }
     f.t.clock.advance(2000);
     QCOMPARE(panel->opacity(), 1.0);
     f.t.clock.advance(1999);
     QVERIFY(panelNamed(f.t, "errorMC6"));
     f.t.clock.advance(1);
     QVERIFY(!panelNamed(f.t, "errorMC6"));
+}
+
+// An address the mailer would refuse makes no account that could never send: nothing is sent,
+// and the registration says why.
+void RegWindowTest::mistypedAddressIsNotRegistered()
+{
+    Fixture f;
+    regInfo& slide = f.toRegistration();
+    fillRegistration(slide);
+    slide.typeText("emailText", "ann@gmailcom");
+    QVERIFY(slide.tap("regBtn2"));
+    QCOMPARE(f.t.transport.count(), std::size_t(0));
+    MessagePanel* panel = panelNamed(f.t, "errorMC6");
+    QVERIFY(panel);
+    QCOMPARE(panel->text(), regWindow::noMailboxText);
+    QVERIFY(f.dialogOpen());
+    slide.typeText("emailText", email);
+    QVERIFY(slide.tap("regBtn2"));
+    QCOMPARE(f.t.transport.count(), std::size_t(1));
+}
+
+void RegWindowTest::waitAfterWrongTriesIsSaid_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("retryAfter");
+    QTest::addColumn<QString>("wording");
+    QTest::newRow("account locked") << 423 << 600
+                                    << "After repeated wrong tries the account waits 15 minutes before it can be used "
+                                       "again. Please try again in 10 minutes.";
+    QTest::newRow("account locked, no wait named") << 423 << 0
+                                                   << "After repeated wrong tries the account waits 15 minutes before "
+                                                      "it can be used again. Please try again later.";
+    QTest::newRow("this network waits") << 429 << 60
+                                        << "After repeated wrong tries from this network the shop waits before it "
+                                           "checks a password again. Please try again in a minute.";
+}
+
+// An account past its failed checks is answered 423 whatever the password: the broker hears that
+// it waits, and for how long, never that the password was wrong.
+void RegWindowTest::waitAfterWrongTriesIsSaid()
+{
+    QFETCH(int, status);
+    QFETCH(int, retryAfter);
+    Fixture f;
+    f.typeLogIn(email, password).tap("logInBtn");
+    f.t.transport.fail(0, "Locked", status, retryAfter);
+    MessagePanel* panel = panelNamed(f.t, "errorMC3");
+    QVERIFY(panel);
+    QTEST(panel->text(), "wording");
+    QVERIFY(!heldPassword(f.t));
+    QVERIFY(f.dialogOpen());
 }
 
 void RegWindowTest::passwordNeverLandsInAStoreOrFile()

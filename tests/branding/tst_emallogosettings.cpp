@@ -223,6 +223,11 @@ void EmalLogoSettingsTest::saveStoresTheTextsOnly()
     QCOMPARE(t.photos.opened, 0);
     QCOMPARE(closed.count(), 0);
     QVERIFY(!s.at("logoMessage").isVisible());
+    // Confirmed as General Settings confirms, until the next edit.
+    QVERIFY(s.at("savedMessage").isVisible());
+    QCOMPARE(s.at("savedMessage").text(), QString("Saved"));
+    s.typeText("town", "Shelbyville");
+    QVERIFY(!s.at("savedMessage").isVisible());
 
     // Written through: the next start reads them.
     t.reopen();

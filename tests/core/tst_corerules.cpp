@@ -1,6 +1,8 @@
-// Number texts, conversions of stored values, whole dollars and identifiers.
+// Number texts, conversions of stored values, whole dollars, identifiers and the e-mail address
+// rule as the app checks typed addresses with it (the service's table is in tst_mailer).
 #include "core/dollars.h"
 #include "core/identifier.h"
+#include "core/mailboxtext.h"
 #include "core/numbertext.h"
 #include "core/storedvalue.h"
 
@@ -27,6 +29,8 @@ private slots:
     void wholeDollars_data();
     void wholeDollars();
     void identifiers();
+    void typedMailboxes_data();
+    void typedMailboxes();
 };
 
 void CoreRules::roundedNumberText_data()
@@ -210,6 +214,27 @@ void CoreRules::identifiers()
     QVERIFY(!isIdentifier(QStringLiteral("0123abcd-0000-0000-0000-000000000000")));
     QVERIFY(!isIdentifier(QStringLiteral("../../etc/passwd-000000000000000000000")));
     QVERIFY(!isIdentifier(QStringLiteral("01234567-0000-0000-0000-00000000000")));
+}
+
+void CoreRules::typedMailboxes_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("mailbox");
+    QTest::newRow("plain") << "pat.customer@client.example" << true;
+    QTest::newRow("padded") << " pat@client.example " << true;
+    QTest::newRow("domain of one label") << "pat.customer@client" << false;
+    QTest::newRow("dot missed") << "ann@gmailcom" << false;
+    QTest::newRow("two addresses") << "a@b.example, c@d.example" << false;
+    QTest::newRow("display name") << "Pat <pat@client.example>" << false;
+    QTest::newRow("a header after a line feed") << "pat@client.example\nBcc: x@y.example" << false;
+    QTest::newRow("non-ASCII") << QString::fromUtf8("j\xC3\xB6@client.example") << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void CoreRules::typedMailboxes()
+{
+    QFETCH(QString, typed);
+    QTEST(isMailbox(typed), "mailbox");
 }
 
 QTEST_GUILESS_MAIN(CoreRules)

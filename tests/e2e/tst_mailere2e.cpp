@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -350,14 +351,31 @@ void MailerE2e::hourlyLimit()
     QCOMPARE(post(limited, "/emailer/newemailer.php", bobs).status, 200);
 }
 
+// At the disk's floor a message is refused and stored nowhere, and does not count against the
+// broker's hour: once there is room again, the hour's one message still goes.
 void MailerE2e::diskFloor()
 {
+    QTemporaryDir figures;
+    const QString freeBytes = figures.filePath(QStringLiteral("free"));
+    const auto setFree = [&freeBytes](const QByteArray& figure) {
+        QFile file(freeBytes);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(figure) == figure.size();
+    };
+    QVERIFY(setFree("1024"));
     ServerProcess full;
-    full.setOption(QStringLiteral("min-free-mib"), QStringLiteral("1000000000"));
+    full.setOption(QStringLiteral("min-free-mib"), QStringLiteral("1"));
+    full.setOption(QStringLiteral("messages-per-hour"), QStringLiteral("1"));
+    full.setOption(QStringLiteral("free-bytes-file"), freeBytes);
     QVERIFY2(full.start(), qPrintable(full.errorString()));
     QVERIFY(registerBroker(full));
-    QCOMPARE(post(full, "/emailer/newemailer.php", customersCopy()).status, 507);
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(post(full, "/emailer/newemailer.php", customersCopy()).status, 507);
     QVERIFY(filesIn(outbox(full)).isEmpty());
+
+    QVERIFY(setFree("10000000000"));
+    QCOMPARE(post(full, "/emailer/newemailer.php", customersCopy()).status, 200);
+    QCOMPARE(filesIn(outbox(full)).size(), 1);
+    QCOMPARE(post(full, "/emailer/newemailer.php", customersCopy()).status, 429);
 }
 
 void MailerE2e::shopSenderAndSupportAddressSettings()

@@ -35,6 +35,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QtTest>
 
 using namespace brellow;
@@ -152,6 +153,15 @@ struct Broker
         return popup->tap("sendBtn");
     }
 
+    // The wording of the panel of that name that shows, or "<none>".
+    QString panelText(const QString& name)
+    {
+        for (QObject* o : app.context().screens().overlays())
+            if (auto* p = qobject_cast<MessagePanel*>(o); p && p->name() == name)
+                return p->text();
+        return QStringLiteral("<none>");
+    }
+
     bool panelShown(const QString& name)
     {
         for (QObject* o : app.context().screens().overlays())
@@ -180,6 +190,8 @@ private slots:
     void aQuoteLandsAsTwoMessagesInTheOutbox();
     void theEmailsShowTheBrokersOwnLogo();
     void throughAnSmtpRelay();
+    void aMistypedCustomerCostsNoQuoteNumber();
+    void anUndeliverableQuoteSaysItWasSaved();
     void aTypedFromIsOnlyTheReplyTo();
     void aBookletQuoteLandsWithItsOwnLines();
     void eachBrokerListsOnlyTheirOwnQuotes();
@@ -295,6 +307,48 @@ void QuoteEmailE2E::throughAnSmtpRelay()
     QVERIFY(mails[1].parts.value("text/html").contains(QStringLiteral("Your Cost: $155")));
     // A delivered message leaves the outbox once the relay has taken it (the sink keeps it first).
     QVERIFY(waitFor([&] { return mailFiles(outbox(server)).isEmpty(); }));
+}
+
+// The address the broker mistyped is caught before anything is sent: no quote number is used, and
+// once corrected the quote goes out as the first one.
+void QuoteEmailE2E::aMistypedCustomerCostsNoQuoteNumber()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    Broker ann(server);
+    QVERIFY(ann.registered);
+    QVERIFY(ann.send(QString(), QStringLiteral("pat.customer@client")));
+    emailPopUp* popup = ann.screen->emailPopup();
+    QVERIFY(popup);
+    QCOMPARE(popup->at(emailPopUp::warningLine).text(), emailPopUp::customerAddressWarning);
+    popup->typeText("toAddress", customer);
+    QVERIFY(popup->tap("sendBtn"));
+    QVERIFY(waitFor([&] { return ann.panelShown(quoteSentPanel) || ann.panelShown("errorMC2"); }));
+    QCOMPARE(ann.panelText(quoteSentPanel), "Quote 1000 sent to " + customer);
+    QCOMPARE(server.log().count("POST /writeQuote.php"), 1);
+}
+
+// The shop's relay does not take the customer's copy: the broker hears that the quote was saved
+// and the e-mail not delivered yet, and no broker's copy claims otherwise.
+void QuoteEmailE2E::anUndeliverableQuoteSaysItWasSaved()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    ServerProcess server;
+    server.setOption(QStringLiteral("smtp"), QStringLiteral("smtp://127.0.0.1:%1").arg(port));
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    Broker ann(server);
+    QVERIFY(ann.registered);
+    QVERIFY(ann.send());
+    QVERIFY(waitFor([&] { return ann.panelShown("errorMC2") || ann.panelShown(quoteSentPanel); }));
+    QCOMPARE(ann.panelText("errorMC2"), QString("The quote was saved as number 1000; the e-mail could not be "
+                                                "delivered yet. You can send it again from Your Quotes."));
+    QVERIFY(!ann.panelShown(quoteSentPanel));
+    // The customer's copy waits in the outbox; the broker's was never asked for.
+    QCOMPARE(mailFiles(outbox(server)).size(), qsizetype(1));
+    QCOMPARE(server.log().count("POST /emailer/newemailer.php"), 1);
 }
 
 void QuoteEmailE2E::aTypedFromIsOnlyTheReplyTo()
@@ -439,7 +493,7 @@ void QuoteEmailE2E::aListedQuoteIsSentAgainAndOrdered()
     QVERIFY(again.parts.value("text/html").contains(QStringLiteral("$217")));
     ann.app.clock.advance(2000);
 
-    // Ordered: to the shop's estimating address only.
+    // Ordered: to the shop's estimating address, with a copy to the broker.
     before = mailFiles(outbox(server));
     QVERIFY(details->tap("orderBtn"));
     QVERIFY(waitFor([&] { return ann.panelShown("orderConfirm") || ann.panelShown("errorMC2"); }));
@@ -447,6 +501,7 @@ void QuoteEmailE2E::aListedQuoteIsSentAgainAndOrdered()
     const MailFile order = newMessage(server, before);
     QVERIFY2(order.error.isEmpty(), qPrintable(order.error));
     QCOMPARE(order.header("to"), QByteArray("estimating@shop.invalid"));
+    QCOMPARE(order.header("cc"), broker.toUtf8());
     QCOMPARE(order.header("subject"), QByteArray("Print order"));
     QVERIFY(order.parts.value("text/html").contains(QStringLiteral("Order # 1000")));
 }

@@ -98,7 +98,9 @@ private slots:
     void customLogoInTheDocuments();
     void confirmations_data();
     void confirmations();
+    void failureShowsItsPanel_data();
     void failureShowsItsPanel();
+    void busyShopIsAskedOnceMore();
     void eachPressSendsItsOwn();
     void backRemovesTheScreen();
 };
@@ -164,15 +166,16 @@ void QuoteDetailsTest::sends_data()
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("pagesLine");
+    QTest::addColumn<QString>("cc");  // empty: no myCCEmail at all
 
     QTest::newRow("re-send") << "invoiceBtn" << 587.0 << "/emailer/newemailer2.php" << "bob@customer.example"
-                             << "Invoice # 587" << "Price: $217" << "<br> Coating: Gloss Coating<br> <br>";
+                             << "Invoice # 587" << "Price: $217" << "<br> Coating: Gloss Coating<br> <br>" << "";
     QTest::newRow("order") << "orderBtn" << 587.0 << "/emailer/orderEmailer.php" << "estimating@shop.invalid"
-                           << "Order # 587" << "Price: $155" << "<br> Coating: Gloss Coating<br> <br>";
+                           << "Order # 587" << "Price: $155" << "<br> Coating: Gloss Coating<br> <br>" << broker;
     QTest::newRow("booklet re-send") << "invoiceBtn" << 588.0 << "/emailer/newemailer2.php" << "book@customer.example"
-                                     << "Invoice # 588" << "Price: $110.7" << "<br> Pages: 24<br>";
+                                     << "Invoice # 588" << "Price: $110.7" << "<br> Pages: 24<br>" << "";
     QTest::newRow("booklet order") << "orderBtn" << 588.0 << "/emailer/orderEmailer.php" << "estimating@shop.invalid"
-                                   << "Order # 588" << "Price: $100" << "<br> Pages: 24<br>";
+                                   << "Order # 588" << "Price: $100" << "<br> Pages: 24<br>" << broker;
 }
 
 void QuoteDetailsTest::sends()
@@ -184,6 +187,7 @@ void QuoteDetailsTest::sends()
     QFETCH(QString, heading);
     QFETCH(QString, price);
     QFETCH(QString, pagesLine);
+    QFETCH(QString, cc);
     Fixture f;
     f.open(number);
     QVERIFY(!f.loading());
@@ -194,7 +198,9 @@ void QuoteDetailsTest::sends()
     const QHash<QString, QString> sent = f.fields(0);
     QCOMPARE(sent.value(QStringLiteral("myEmail")), to);
     QCOMPARE(sent.value(QStringLiteral("myFromEmail")), broker);
-    QVERIFY(!sent.contains(QStringLiteral("myCCEmail")));
+    // An order's copy goes to the broker; a re-send has none.
+    QCOMPARE(sent.contains(QStringLiteral("myCCEmail")), !cc.isEmpty());
+    QCOMPARE(sent.value(QStringLiteral("myCCEmail")), cc);
     QCOMPARE(sent.value(QStringLiteral("emailToCheck")), broker);
     QCOMPARE(sent.value(QStringLiteral("passToCheck")), password);
     const QString html = sent.value(QStringLiteral("myText"));
@@ -230,9 +236,12 @@ void QuoteDetailsTest::confirmations_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("panel");
     QTest::addColumn<qint64>("removedAt");
+    QTest::addColumn<QString>("wording");
 
-    QTest::newRow("re-sent: short fade") << "invoiceBtn" << quoteDetails::resentPanel << qint64(1700);
-    QTest::newRow("ordered: long fade") << "orderBtn" << quoteDetails::orderedPanel << qint64(4000);
+    QTest::newRow("re-sent: short fade") << "invoiceBtn" << quoteDetails::resentPanel << qint64(1700)
+                                         << "Quote 587 sent again to bob@customer.example";
+    QTest::newRow("ordered: long fade") << "orderBtn" << quoteDetails::orderedPanel << qint64(4000)
+                                        << "The order for quote 587 was sent to the shop, with a copy to you.";
 }
 
 void QuoteDetailsTest::confirmations()
@@ -248,6 +257,7 @@ void QuoteDetailsTest::confirmations()
     QVERIFY(!f.loading());
     QList<MessagePanel*> shown = panelsNamed(f.t, panel);
     QCOMPARE(shown.size(), 1);
+    QTEST(shown.first()->text(), "wording");
     QCOMPARE(shown.first()->opacity(), 0.0);
     f.t.clock.advance(600);
     QCOMPARE(shown.first()->opacity(), 1.0);
@@ -258,24 +268,71 @@ void QuoteDetailsTest::confirmations()
     QVERIFY(panelsNamed(f.t, quoteDetails::failedPanel).isEmpty());
 }
 
+void QuoteDetailsTest::failureShowsItsPanel_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("retryAfter");
+    QTest::addColumn<QString>("wording");
+    QTest::newRow("no answer") << "invoiceBtn" << 0 << 0
+                               << "The shop could not be reached. Please check the connection.";
+    QTest::newRow("address refused") << "invoiceBtn" << 400 << 0
+                                     << "The shop refused the address bob@customer.example. Check the customer's "
+                                        "address.";
+    QTest::newRow("hourly limit") << "invoiceBtn" << 429 << 60
+                                  << "You have sent the most messages allowed this hour. Please try again in a minute.";
+    QTest::newRow("relay did not take it")
+        << "orderBtn" << 502 << 0
+        << "The shop took the e-mail, but it could not be delivered yet. Please try again later.";
+    QTest::newRow("order's addresses refused")
+        << "orderBtn" << 400 << 0
+        << "The shop refused the order's addresses. Check your e-mail address in the account details.";
+}
+
 void QuoteDetailsTest::failureShowsItsPanel()
 {
+    QFETCH(QString, control);
+    QFETCH(int, status);
+    QFETCH(int, retryAfter);
     Fixture f;
     f.open(587);
-    f.screen->tap(QStringLiteral("invoiceBtn"));
-    f.t.transport.fail(0, QStringLiteral("refused"), 429);
+    f.screen->tap(control);
+    f.t.transport.fail(0, QStringLiteral("refused"), status, retryAfter);
     QVERIFY(!f.loading());
     QList<MessagePanel*> shown = panelsNamed(f.t, quoteDetails::failedPanel);
     QCOMPARE(shown.size(), 1);
+    QTEST(shown.first()->text(), "wording");
     QCOMPARE(shown.first()->timing(), MessagePanel::Timing::Plain);
     QVERIFY(panelsNamed(f.t, quoteDetails::resentPanel).isEmpty());
-    f.t.clock.advance(1999);
+    f.t.clock.advance(quoteDetails::failedMs - 1);
     QCOMPARE(panelsNamed(f.t, quoteDetails::failedPanel).size(), 1);
     f.t.clock.advance(1);
     QCOMPARE(panelsNamed(f.t, quoteDetails::failedPanel).size(), 0);
     // Nothing is retried; the broker can press again.
     QCOMPARE(f.t.transport.count(), std::size_t(1));
-    f.screen->tap(QStringLiteral("invoiceBtn"));
+    f.screen->tap(control);
+    QCOMPARE(f.t.transport.count(), std::size_t(2));
+}
+
+// A busy shop is asked once more after the wait it names; a second busy answer is told.
+void QuoteDetailsTest::busyShopIsAskedOnceMore()
+{
+    Fixture f;
+    f.open(587);
+    f.screen->tap(QStringLiteral("orderBtn"));
+    f.t.transport.fail(0, QStringLiteral("busy"), 503, 2);
+    QVERIFY(f.loading());
+    f.t.clock.advance(1999);
+    QCOMPARE(f.t.transport.count(), std::size_t(1));
+    f.t.clock.advance(1);
+    QCOMPARE(f.t.transport.count(), std::size_t(2));
+    QCOMPARE(f.fields(1), f.fields(0));
+    f.t.transport.fail(1, QStringLiteral("busy"), 503, 2);
+    QVERIFY(!f.loading());
+    QList<MessagePanel*> shown = panelsNamed(f.t, quoteDetails::failedPanel);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first()->text(), QStringLiteral("The shop is busy. Please try again in a moment."));
+    f.t.clock.advance(10000);
     QCOMPARE(f.t.transport.count(), std::size_t(2));
 }
 

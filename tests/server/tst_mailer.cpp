@@ -83,6 +83,7 @@ void Mailer::addresses_data()
     QTest::newRow("two at signs") << QByteArray("a@b@c.example") << "" << false;
     QTest::newRow("quoted local") << QByteArray("\"a b\"@c.example") << "" << false;
     QTest::newRow("no domain dot") << QByteArray("ann@localhost") << "" << false;
+    QTest::newRow("domain dot missed") << QByteArray("ann@gmailcom") << "" << false;
     QTest::newRow("empty local") << QByteArray("@broker.example") << "" << false;
     QTest::newRow("double dot") << QByteArray("a..b@broker.example") << "" << false;
     QTest::newRow("address literal") << QByteArray("a@[127.0.0.1]") << "" << false;
@@ -270,14 +271,27 @@ void Mailer::orderGoesToEstimatingOnly_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("replyTo");
+    QTest::addColumn<QString>("cc");       // myCCEmail
+    QTest::addColumn<QString>("copyTo");   // the Cc of the message
 
-    QTest::newRow("as the app sends it") << "estimating@shop.invalid" << "Ann@Broker.example" << 200 << "<none>";
-    QTest::newRow("myEmail names someone else") << "cust@client.example" << "Ann@Broker.example" << 200 << "<none>";
+    QTest::newRow("as the app sends it") << "estimating@shop.invalid" << "Ann@Broker.example" << 200 << "<none>"
+                                         << "Ann@Broker.example" << "Ann@Broker.example";
+    QTest::newRow("the broker's copy, by any case") << "estimating@shop.invalid" << "Ann@Broker.example" << 200
+                                                    << "<none>" << " ann@broker.EXAMPLE" << "Ann@Broker.example";
+    QTest::newRow("no copy") << "estimating@shop.invalid" << "Ann@Broker.example" << 200 << "<none>" << ""
+                             << "<none>";
+    QTest::newRow("myEmail names someone else") << "cust@client.example" << "Ann@Broker.example" << 200 << "<none>"
+                                                << "" << "<none>";
     QTest::newRow("a typed From") << "estimating@shop.invalid" << "sales@broker-two.example" << 200
-                                  << "sales@broker-two.example";
-    QTest::newRow("no From") << "estimating@shop.invalid" << "" << 200 << "<none>";
-    QTest::newRow("CR/LF in myEmail") << "a@b.example\r\nBcc: c@d.example" << "Ann@Broker.example" << 400 << "";
-    QTest::newRow("LF in From") << "estimating@shop.invalid" << "Ann@Broker.example\nX: y" << 400 << "";
+                                  << "sales@broker-two.example" << "" << "<none>";
+    QTest::newRow("no From") << "estimating@shop.invalid" << "" << 200 << "<none>" << "" << "<none>";
+    QTest::newRow("CR/LF in myEmail") << "a@b.example\r\nBcc: c@d.example" << "Ann@Broker.example" << 400 << ""
+                                      << "" << "";
+    QTest::newRow("LF in From") << "estimating@shop.invalid" << "Ann@Broker.example\nX: y" << 400 << "" << "" << "";
+    QTest::newRow("a copy to someone else") << "estimating@shop.invalid" << "Ann@Broker.example" << 403 << ""
+                                            << "many@else.example" << "";
+    QTest::newRow("CR/LF in the copy") << "estimating@shop.invalid" << "Ann@Broker.example" << 400 << ""
+                                       << "Ann@Broker.example\r\nBcc: c@d.example" << "";
 }
 
 void Mailer::orderGoesToEstimatingOnly()
@@ -286,14 +300,15 @@ void Mailer::orderGoesToEstimatingOnly()
     QFETCH(QString, from);
     MailSettings settings;
     settings.estimatingAddress = "desk@shop.example";
-    const MailRequest request{"<body>Order</body></html>", to.toStdString(), from.toStdString(), ""};
+    QFETCH(QString, cc);
+    const MailRequest request{"<body>Order</body></html>", to.toStdString(), from.toStdString(), cc.toStdString()};
     const MailEnvelope envelope = orderEnvelope(request, broker(), settings);
     QTEST(envelope.status, "status");
     if (!envelope.allowed())
         return;
     QCOMPARE(envelope.to, "desk@shop.example");
     QCOMPARE(envelope.from, "Ann@Broker.example");
-    QCOMPARE(q(envelope.cc), "<none>");
+    QTEST(q(envelope.cc), "copyTo");
     QTEST(q(envelope.replyTo), "replyTo");
 }
 

@@ -619,6 +619,10 @@ void ServerHttp::refusedRegistrationStoresNothing_data()
     httplib::Params twice = registration(email, password);
     twice.emplace("Email", "carol@shop.example");
     QTest::newRow("address twice") << twice << "Invalid";
+    // The mailer's rule: an account that could never send a quote is not made.
+    QTest::newRow("domain of one label") << registration("ann@gmailcom", password) << "NoMailbox";
+    QTest::newRow("two addresses") << registration("ann@shop.example, eve@shop.example", password) << "NoMailbox";
+    QTest::newRow("display name") << registration("Ann <ann2@shop.example>", password) << "NoMailbox";
 }
 
 void ServerHttp::refusedRegistrationStoresNothing()
@@ -829,6 +833,8 @@ void ServerHttp::accountRequestsRefused_data()
         << paths[1] << signedFor(ann, annPass, {{"Old", ann}, {"New", " "}}) << 400 << "Invalid";
     QTest::newRow("changeUser: new address with a separator")
         << paths[1] << signedFor(ann, annPass, {{"Old", ann}, {"New", "a---b@shop.example"}}) << 400 << "Invalid";
+    QTest::newRow("changeUser: new address the mailer refuses")
+        << paths[1] << signedFor(ann, annPass, {{"Old", ann}, {"New", "ann@gmailcom"}}) << 400 << "Invalid";
     QTest::newRow("changeUser: no Old") << paths[1] << signedFor(ann, annPass, {{"New", "new@shop.example"}}) << 403
                                         << "Error";
     QTest::newRow("changePass: another account as User")
@@ -899,10 +905,19 @@ void ServerHttp::guessingLimitedPerAccount()
     QCOMPARE(signIn(server, "ann@shop.example", "tenth"), std::string(R"(["Error"])"));
     QCOMPARE(upload("tenth", "<settings><paper/></settings>"), 401);
 
-    // The eleventh check, with the right password, is refused as wrong.
-    QCOMPARE(signIn(server, "ann@shop.example", ann), std::string(R"(["Error"])"));
+    // The eleventh check is answered "Locked" with the wait, the right password and a wrong one
+    // alike, so the answer tells nothing of the password; account requests too.
+    const httplib::Params locked[] = {{{"emailToCheck", "ann@shop.example"}, {"passToCheck", ann}},
+                                      {{"emailToCheck", "ann@shop.example"}, {"passToCheck", "eleventh"}}};
+    for (const httplib::Params& form : locked) {
+        const auto res = client->Post("/customerAuth.php" + cacheBust, form);
+        QVERIFY(res);
+        QCOMPARE(res->status, 423);
+        QCOMPARE(res->body, std::string("Locked"));
+        QVERIFY(std::stoi(res->get_header_value("Retry-After")) > 0);
+    }
     QCOMPARE(answer(server, "/changePass.php", signedFor("ann@shop.example", ann, {{"New", "x"}, {"User", "ann@shop.example"}})),
-             std::pair(401, std::string("Error")));
+             std::pair(423, std::string("Locked")));
     const std::string other = "<settings><paper/><paper/></settings>";
     QCOMPARE(upload(admin, other), 401);
     QCOMPARE(client->Get("/settings/settings.xml")->body, std::string("<settings><paper/></settings>"));
@@ -914,7 +929,8 @@ void ServerHttp::guessingLimitedPerAccount()
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     QVERIFY(signIn(server, "ann@shop.example", ann).starts_with(R"(["ann@shop.example---)"));
     QCOMPARE(signIn(server, "ann@shop.example", "wrong"), std::string(R"(["Error"])"));
-    QCOMPARE(signIn(server, "ann@shop.example", ann), std::string(R"(["Error"])"));
+    QCOMPARE(answer(server, "/customerAuth.php", {{"emailToCheck", "ann@shop.example"}, {"passToCheck", ann}}).first,
+             423);
     client = clientFor(server);
     QCOMPARE(upload(admin, other), 200);
 }
@@ -1073,6 +1089,14 @@ void ServerHttp::failedChecksLimitedPerAddress()
         QVERIFY(std::stoi(res->get_header_value("Retry-After")) > 0);
     }
     QCOMPARE(uploadedFiles(server.dataDir()), before);
+    // Every other request that checks an account's password is refused the same way.
+    for (const char* path : {"/writeCompany.php", "/changeUserDetails.php", "/changeUser.php", "/changePass.php",
+                             "/writeQuote.php", "/returnCustomersQuoteDatabase.php", "/emailer/newemailer.php",
+                             "/emailer/newemailer2.php", "/emailer/orderEmailer.php"}) {
+        const auto res = client->Post(path + cacheBust, right);
+        QVERIFY2(res, path);
+        QVERIFY2(res->status == 429, qPrintable(QStringLiteral("%1: %2").arg(path).arg(res->status)));
+    }
     // Other requests from the address go on.
     QCOMPARE(client->Get("/settings/settings.xml")->body, std::string("<settings><paper/></settings>"));
 }

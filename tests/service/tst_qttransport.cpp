@@ -124,6 +124,29 @@ private slots:
             QCOMPARE(out.body, body);
     }
 
+    void retryAfterOfAFailure_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("seconds") << QByteArray("Retry-After: 7\r\n") << 7;
+        QTest::newRow("none") << QByteArray() << 0;
+        QTest::newRow("a date reads as none") << QByteArray("Retry-After: Wed, 21 Oct 2026 07:28:00 GMT\r\n") << 0;
+        QTest::newRow("negative reads as none") << QByteArray("Retry-After: -5\r\n") << 0;
+    }
+
+    // A busy service names how long to wait; the failure carries it.
+    void retryAfterOfAFailure()
+    {
+        QFETCH(QByteArray, header);
+        CannedServer server;
+        server.route("/svc/x.php", {"503 Service Unavailable", "busy", header});
+        QtTransport transport;
+        const Outcome out = await(transport.send(get(server.url("/svc/x.php?1"))));
+        QVERIFY(out.failed);
+        QCOMPARE(out.status, 503);
+        QTEST(out.retryAfterSeconds, "seconds");
+    }
+
     void refusedConnectionFails()
     {
         quint16 port = 0;

@@ -13,6 +13,8 @@ struct Outcome
     bool failed = false;
     // The status of a failure's answer; 0 when none came.
     int status = 0;
+    // The Retry-After of a failure's answer, in seconds; 0 when it named none.
+    int retryAfterSeconds = 0;
     QByteArray body;
 };
 
@@ -27,6 +29,7 @@ inline Outcome await(PendingReply* reply, int deadlineMs = 15'000)
     QObject::connect(reply, &PendingReply::failed, [&out, reply](const QString&) {
         out.failed = true;
         out.status = reply->status();
+        out.retryAfterSeconds = reply->retryAfterSeconds();
     });
     QSignalSpy ended(reply, &QObject::destroyed);
     ended.wait(deadlineMs);

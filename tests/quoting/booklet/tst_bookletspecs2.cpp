@@ -471,7 +471,9 @@ void BookletSpecs2Test::emailSendsTheBookletsRecordAndLines()
     QCOMPARE(record.value("BrokersCustomerEmail"), QString("bob@customer.example"));
     QCOMPARE(record.value("emailToCheck"), QString("ann@broker.example"));
 
+    // The broker's copy follows once the customer's was taken.
     job.t.transport.complete(1, "1000");
+    job.t.transport.complete(2);
     QCOMPARE(job.t.transport.count(), std::size_t(4));
     const QString customer = test::formMapOf(job.t.transport.request(2).body).value("myText");
     const QString broker = test::formMapOf(job.t.transport.request(3).body).value("myText");

@@ -93,6 +93,12 @@ struct Fixture
         popup->typeText("toAddress", to);
         popup->tap("sendBtn");
     }
+    // The quote number comes back and the service takes the customer's copy, so the broker's goes.
+    void numberAndCustomersCopy(const QByteArray& number = "1000")
+    {
+        t.transport.complete(1, number);
+        t.transport.complete(2);
+    }
     QString path(std::size_t i) const { return t.transport.request(i).url.path(); }
     QHash<QString, QString> fields(std::size_t i) const { return test::formMapOf(t.transport.request(i).body); }
     // Requests sent to that path, by their indexes.
@@ -130,6 +136,10 @@ private slots:
     void quoteNumberEndingInALineBreak();
     void failedMailShowsItsPanel_data();
     void failedMailShowsItsPanel();
+    void busyShopIsAskedOnceMore_data();
+    void busyShopIsAskedOnceMore();
+    void missingSenderKeysAreEmpty_data();
+    void missingSenderKeysAreEmpty();
     void refusedCredentialsSignOut();
     void sendOutlivesTheScreen();
 };
@@ -202,27 +212,51 @@ void QuoteEmailTest::sendGuards_data()
 {
     QTest::addColumn<bool>("touchTo");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("from");  // empty: the stored address left as it is
     QTest::addColumn<bool>("sent");
-    QTest::newRow("To still the preset") << false << "" << false;
-    QTest::newRow("To emptied") << true << "" << false;
-    QTest::newRow("preset typed back") << true << "To Email Address" << false;
-    QTest::newRow("an address") << true << "bob@customer.example" << true;
+    QTest::addColumn<QString>("warning");
+    const QString noWarning;
+    QTest::newRow("To still the preset") << false << "" << "" << false << noWarning;
+    QTest::newRow("To emptied") << true << "" << "" << false << noWarning;
+    QTest::newRow("preset typed back") << true << "To Email Address" << "" << false << noWarning;
+    QTest::newRow("an address") << true << "bob@customer.example" << "" << true << noWarning;
+    QTest::newRow("domain of one label") << true << "pat.customer@client" << "" << false
+                                         << emailPopUp::customerAddressWarning;
+    QTest::newRow("two addresses") << true << "a@client.example, b@client.example" << "" << false
+                                   << emailPopUp::customerAddressWarning;
+    QTest::newRow("a header in the address") << true << "a@client.example\nBcc: c@d.example" << "" << false
+                                             << emailPopUp::customerAddressWarning;
+    QTest::newRow("From mistyped") << true << "bob@customer.example" << "ann@print" << false
+                                   << emailPopUp::fromAddressWarning;
+    QTest::newRow("From typed") << true << "bob@customer.example" << "sales@print.example" << true << noWarning;
 }
 
 void QuoteEmailTest::sendGuards()
 {
     QFETCH(bool, touchTo);
     QFETCH(QString, typed);
+    QFETCH(QString, from);
     QFETCH(bool, sent);
+    QFETCH(QString, warning);
     Fixture f;
     emailPopUp* p = f.openEmail();
     if (touchTo)
         p->tap("toAddress");
     if (!typed.isEmpty())
         p->typeText("toAddress", typed);
+    if (!from.isEmpty())
+        p->typeText("fromAddress", from);
     QVERIFY(p->tap("sendBtn"));
     QCOMPARE(bool(f.screen->emailPopup()), !sent);
+    // Nothing at all is sent for an address the service would refuse: no quote number is used.
     QCOMPARE(f.t.transport.count(), std::size_t(sent ? 2 : 0));
+    if (!sent) {
+        QCOMPARE(p->at(emailPopUp::warningLine).isVisible(), !warning.isEmpty());
+        QCOMPARE(p->at(emailPopUp::warningLine).text(), warning);
+    }
+    // What was typed stays to be corrected.
+    if (!warning.isEmpty())
+        QCOMPARE(p->at("toAddress").text(), typed);
 }
 
 void QuoteEmailTest::cancelSendsAndStoresNothing()
@@ -289,9 +323,12 @@ void QuoteEmailTest::sendInItsOrder()
     QCOMPARE(f.t.transport.count(), std::size_t(2));
     QVERIFY(panelsNamed(f.t, "errorMC2").isEmpty());
 
+    // The customer's copy first, alone; the broker's only once the service has taken it.
     f.t.transport.complete(1, "1000");
-    QCOMPARE(f.t.transport.count(), std::size_t(4));
+    QCOMPARE(f.t.transport.count(), std::size_t(3));
     QCOMPARE(f.path(2), QString("/emailer/newemailer.php"));
+    f.t.transport.complete(2);
+    QCOMPARE(f.t.transport.count(), std::size_t(4));
     QCOMPARE(f.path(3), QString("/emailer/newemailer.php"));
     const auto toCustomer = f.fields(2);
     QCOMPARE(toCustomer.value("myEmail"), customer);
@@ -310,17 +347,20 @@ void QuoteEmailTest::sendInItsOrder()
         QCOMPARE(sent.value("passToCheck"), password);
     }
 
-    // Success is not announced.
-    f.t.transport.complete(2);
+    // The customer's copy taken is announced, with the number and the address.
+    const QList<MessagePanel*> sent = panelsNamed(f.t, quoteSentPanel);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.front()->text(), QString("Quote 1000 sent to bob@customer.example"));
+    QCOMPARE(sent.front()->timing(), MessagePanel::Timing::LongFade);
     f.t.transport.complete(3);
-    QVERIFY(f.t->screens().overlays().empty());
+    QCOMPARE(f.t->screens().overlays().size(), std::size_t(1));
 }
 
 void QuoteEmailTest::workedExampleDocuments()
 {
     Fixture f;
     f.send();
-    f.t.transport.complete(1, "\"1000\"");
+    f.numberAndCustomersCopy("\"1000\"");
     QCOMPARE(f.t.transport.count(), std::size_t(4));
     QCOMPARE(f.fields(2).value("myText"), fixture("businesscards-customer.html"));
     QCOMPARE(f.fields(3).value("myText"), fixture("businesscards-broker.html"));
@@ -334,7 +374,7 @@ void QuoteEmailTest::customLogoInTheDocuments()
     email.set(currentLogoIdKey, logoId);
     email.commit();
     f.send();
-    f.t.transport.complete(1, "1000");
+    f.numberAndCustomersCopy();
     const QString logo = "<img src=\"http://127.0.0.1:8710/" + uid + "/LOGO-" + logoId + ".jpg\" width=\"300\"";
     for (std::size_t i : {2, 3}) {
         QVERIFY(f.fields(i).value("myText").contains(logo));
@@ -355,7 +395,7 @@ void QuoteEmailTest::documentsTakeTheValuesAtSend()
     email.set(yourCompanyKey, QStringLiteral("Other Co"));
     email.commit();
 
-    f.t.transport.complete(1, "1000");
+    f.numberAndCustomersCopy();
     for (std::size_t i : {2, 3}) {
         const QString html = f.fields(i).value("myText");
         QVERIFY(html.contains("<br> Quantity: 1000<br>"));
@@ -370,12 +410,18 @@ void QuoteEmailTest::replyWithoutAQuoteNumber_data()
     QTest::addColumn<bool>("answered");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("status");
-    QTest::newRow("Error") << true << QByteArray("Error") << 0;
-    QTest::newRow("Error as a JSON string") << true << QByteArray("\"Error\"") << 0;
-    QTest::newRow("empty") << true << QByteArray() << 0;
-    QTest::newRow("no answer") << false << QByteArray() << 0;
-    QTest::newRow("server error") << false << QByteArray() << 500;
-    QTest::newRow("refused") << false << QByteArray() << 403;
+    QTest::addColumn<QString>("wording");
+    const QString notSent = QStringLiteral("The shop could not send the e-mail. Please try again later.");
+    QTest::newRow("Error") << true << QByteArray("Error") << 0 << notSent;
+    QTest::newRow("Error as a JSON string") << true << QByteArray("\"Error\"") << 0 << notSent;
+    QTest::newRow("empty") << true << QByteArray() << 0 << notSent;
+    QTest::newRow("no answer") << false << QByteArray() << 0
+                               << "The shop could not be reached. Please check the connection.";
+    QTest::newRow("server error") << false << QByteArray() << 500 << notSent;
+    QTest::newRow("refused") << false << QByteArray() << 403 << notSent;
+    QTest::newRow("record refused") << false << QByteArray() << 400
+                                    << "The shop did not take the quote, so no e-mail was sent. One of its values "
+                                       "cannot be stored.";
 }
 
 void QuoteEmailTest::replyWithoutAQuoteNumber()
@@ -389,13 +435,14 @@ void QuoteEmailTest::replyWithoutAQuoteNumber()
         f.t.transport.complete(1, reply);
     else
         f.t.transport.fail(1, "no", status);
-    // No e-mail goes out, and the broker hears that none did.
+    // No e-mail goes out, and the broker hears that none did, and why.
     QCOMPARE(f.t.transport.count(), std::size_t(2));
     const QList<MessagePanel*> panels = panelsNamed(f.t, "errorMC2");
     QCOMPARE(panels.size(), 1);
+    QTEST(panels.front()->text(), "wording");
     QCOMPARE(panels.front()->timing(), MessagePanel::Timing::Plain);
     QCOMPARE(panels.front()->opacity(), 1.0);
-    f.t.clock.advance(1999);
+    f.t.clock.advance(quoteNotSentMs - 1);
     QCOMPARE(panelsNamed(f.t, "errorMC2").size(), 1);
     f.t.clock.advance(1);
     QVERIFY(panelsNamed(f.t, "errorMC2").isEmpty());
@@ -405,7 +452,7 @@ void QuoteEmailTest::quoteNumberEndingInALineBreak()
 {
     Fixture f;
     f.send();
-    f.t.transport.complete(1, "1000\n");
+    f.numberAndCustomersCopy("1000\n");
     QCOMPARE(f.t.transport.count(), std::size_t(4));
     for (std::size_t i : {2, 3})
         QVERIFY(f.fields(i).value("myText").contains(">Quote #1000n</td>"));
@@ -413,41 +460,147 @@ void QuoteEmailTest::quoteNumberEndingInALineBreak()
 
 void QuoteEmailTest::failedMailShowsItsPanel_data()
 {
-    QTest::addColumn<bool>("customerFails");
-    QTest::addColumn<bool>("brokerFails");
-    QTest::newRow("customer's copy") << true << false;
-    QTest::newRow("broker's copy") << false << true;
-    QTest::newRow("both") << true << true;
+    QTest::addColumn<bool>("customersCopyFails");  // else the broker's copy fails
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("retryAfter");
+    QTest::addColumn<QString>("wording");
+    const QString saved = QStringLiteral("The quote was saved as number 1000. ");
+    const QString again = QStringLiteral(" You can send it again from Your Quotes.");
+    QTest::newRow("no answer") << true << 0 << 0
+                               << saved + "The shop could not be reached. Please check the connection." + again;
+    QTest::newRow("address refused") << true << 400 << 0
+                                     << saved + "The shop refused the address bob@customer.example. Check the "
+                                                "customer's address." + again;
+    QTest::newRow("hourly limit") << true << 429 << 1790
+                                  << saved + "You have sent the most messages allowed this hour. Please try again in "
+                                             "30 minutes." + again;
+    QTest::newRow("relay did not take it")
+        << true << 502 << 0
+        << "The quote was saved as number 1000; the e-mail could not be delivered yet. You can send it again from "
+           "Your Quotes.";
+    QTest::newRow("account locked") << true << 423 << 0
+                                    << saved + "After repeated wrong tries the account waits 15 minutes before it "
+                                               "can be used again. Please try again later." + again;
+    QTest::newRow("too large") << true << 413 << 0
+                               << saved + "The shop could not send the e-mail. Please try again later." + again;
+    QTest::newRow("broker's copy, no answer")
+        << false << 0 << 0
+        << "Quote 1000 went to bob@customer.example, but your own copy could not be sent. The shop could not be "
+           "reached. Please check the connection.";
 }
 
+// Each failure says which it was and what to do, for 5 s; a refused customer's copy sends no
+// broker's copy.
 void QuoteEmailTest::failedMailShowsItsPanel()
 {
-    QFETCH(bool, customerFails);
-    QFETCH(bool, brokerFails);
+    QFETCH(bool, customersCopyFails);
+    QFETCH(int, status);
+    QFETCH(int, retryAfter);
     Fixture f;
     f.send();
     f.t.transport.complete(0);
     f.t.transport.complete(1, "1000");
-    int failures = 0;
-    for (auto [i, fails] : {std::pair{std::size_t(2), customerFails}, std::pair{std::size_t(3), brokerFails}}) {
-        if (fails) {
-            f.t.transport.fail(i, "down", i == 2 ? 0 : 502);
-            ++failures;
-        } else {
-            f.t.transport.complete(i);
-        }
+    if (customersCopyFails) {
+        f.t.transport.fail(2, "down", status, retryAfter);
+        QCOMPARE(f.t.transport.count(), std::size_t(3));
+        QVERIFY(panelsNamed(f.t, quoteSentPanel).isEmpty());
+    } else {
+        f.t.transport.complete(2);
+        QCOMPARE(panelsNamed(f.t, quoteSentPanel).size(), 1);
+        f.t.transport.fail(3, "down", status, retryAfter);
     }
-    // Each failing request shows its own panel, at once, for 2 s.
-    QCOMPARE(panelsNamed(f.t, "errorMC2").size(), failures);
-    for (MessagePanel* p : panelsNamed(f.t, "errorMC2")) {
-        QCOMPARE(p->timing(), MessagePanel::Timing::Plain);
-        QVERIFY(p->isShown());
-        QCOMPARE(p->opacity(), 1.0);
-    }
-    f.t.clock.advance(1999);
-    QCOMPARE(panelsNamed(f.t, "errorMC2").size(), failures);
+    const QList<MessagePanel*> panels = panelsNamed(f.t, "errorMC2");
+    QCOMPARE(panels.size(), 1);
+    QTEST(panels.front()->text(), "wording");
+    QCOMPARE(panels.front()->timing(), MessagePanel::Timing::Plain);
+    QVERIFY(panels.front()->isShown());
+    f.t.clock.advance(quoteNotSentMs - 1);
+    QCOMPARE(panelsNamed(f.t, "errorMC2").size(), 1);
     f.t.clock.advance(1);
     QVERIFY(panelsNamed(f.t, "errorMC2").isEmpty());
+}
+
+void QuoteEmailTest::busyShopIsAskedOnceMore_data()
+{
+    QTest::addColumn<int>("retryAfter");
+    QTest::addColumn<bool>("busyAgain");
+    QTest::newRow("taken the second time") << 3 << false;
+    QTest::newRow("busy again") << 3 << true;
+    QTest::newRow("no wait named") << 0 << false;
+}
+
+// A busy service (503) is asked once more after the wait it names, on the clock; busy again, the
+// broker hears so.
+void QuoteEmailTest::busyShopIsAskedOnceMore()
+{
+    QFETCH(int, retryAfter);
+    QFETCH(bool, busyAgain);
+    const qint64 waitMs = 1000 * std::max(retryAfter, 1);
+    Fixture f;
+    f.send();
+    f.t.transport.complete(1, "1000");
+    f.t.transport.fail(2, "busy", 503, retryAfter);
+    f.t.clock.advance(waitMs - 1);
+    QCOMPARE(f.t.transport.count(), std::size_t(3));
+    QVERIFY(f.t->screens().overlays().empty());
+    f.t.clock.advance(1);
+    QCOMPARE(f.t.transport.count(), std::size_t(4));
+    QCOMPARE(f.fields(3), f.fields(2));
+    if (busyAgain) {
+        f.t.transport.fail(3, "busy", 503, retryAfter);
+        const QList<MessagePanel*> panels = panelsNamed(f.t, "errorMC2");
+        QCOMPARE(panels.size(), 1);
+        QCOMPARE(panels.front()->text(), QString("The quote was saved as number 1000. The shop is busy. Please try "
+                                                 "again in a moment. You can send it again from Your Quotes."));
+        // Asked once more only.
+        f.t.clock.advance(60000);
+        QCOMPARE(f.t.transport.count(), std::size_t(4));
+        return;
+    }
+    f.t.transport.complete(3);
+    QCOMPARE(f.t.transport.count(), std::size_t(5));
+    QCOMPARE(f.fields(4).value("myFromEmail"), QString("support@shop.invalid"));
+    QCOMPARE(panelsNamed(f.t, quoteSentPanel).size(), 1);
+}
+
+void QuoteEmailTest::missingSenderKeysAreEmpty_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("senderBlock");
+    const auto block = [](const char* company, const char* address, const char* town, const char* state,
+                          const char* zip, const char* country, const char* phone) {
+        return QStringLiteral("<b>%1</b> <br>%2<br>%3,%4 %5 - %6<br>%7<br><br>.")
+            .arg(company, address, town, state, zip, country, phone);
+    };
+    const char* co = "Print Co";
+    const char* st = "1 Main St";
+    const char* sp = "Springfield";
+    QTest::newRow("company") << yourCompanyKey << block("", st, sp, "IL", "62701", "USA", "555-0100");
+    QTest::newRow("street address") << yourAddressKey << block(co, "", sp, "IL", "62701", "USA", "555-0100");
+    QTest::newRow("city") << townKey << block(co, st, "", "IL", "62701", "USA", "555-0100");
+    QTest::newRow("state") << stateBoxKey << block(co, st, sp, "", "62701", "USA", "555-0100");
+    QTest::newRow("postal code") << zipKey << block(co, st, sp, "IL", "", "USA", "555-0100");
+    QTest::newRow("phone") << yourPhoneKey << block(co, st, sp, "IL", "62701", "USA", "");
+    QTest::newRow("country") << countryKey << block(co, st, sp, "IL", "62701", "", "555-0100");
+}
+
+// A sender detail never stored is left empty in both documents, never written as a placeholder.
+void QuoteEmailTest::missingSenderKeysAreEmpty()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, senderBlock);
+    Fixture f;
+    Store email = emailSettings(f.t);
+    email.remove(key);
+    email.commit();
+    f.send();
+    f.numberAndCustomersCopy();
+    QCOMPARE(f.t.transport.count(), std::size_t(4));
+    for (std::size_t i : {2, 3}) {
+        const QString html = f.fields(i).value("myText");
+        QVERIFY(!html.contains("undefined"));
+        QVERIFY2(html.contains(senderBlock), qPrintable(html.right(300)));
+    }
 }
 
 void QuoteEmailTest::refusedCredentialsSignOut()
@@ -457,7 +610,8 @@ void QuoteEmailTest::refusedCredentialsSignOut()
     f.t.transport.fail(1, "Error", 401);
     QCOMPARE(f.t.transport.count(), std::size_t(2));
     QVERIFY(!f.t.credentials.contains(accountPasswordKey));
-    QCOMPARE(panelsNamed(f.t, "errorMC2").size(), 1);
+    // No connection panel: the sign-in dialog says what happened.
+    QVERIFY(panelsNamed(f.t, "errorMC2").isEmpty());
     // The sign-in dialog says why, over the quote screen.
     bool dialog = false;
     for (Screen* p : f.screen->popups())
@@ -473,12 +627,12 @@ void QuoteEmailTest::sendOutlivesTheScreen()
     f.t->screens().remove(f.screen);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     f.t.transport.complete(1, "1000");
-    QCOMPARE(f.t.transport.count(), std::size_t(4));
+    QCOMPARE(f.t.transport.count(), std::size_t(3));
     QVERIFY(f.fields(2).value("myText").contains("Price: $217"));
     // A failure still shows its panel, over what shows now.
-    f.t.transport.fail(3);
+    f.t.transport.fail(2);
     QCOMPARE(panelsNamed(f.t, "errorMC2").size(), 1);
-    f.t.clock.advance(2000);
+    f.t.clock.advance(quoteNotSentMs);
     QVERIFY(panelsNamed(f.t, "errorMC2").isEmpty());
 }
 

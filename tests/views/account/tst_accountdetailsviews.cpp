@@ -58,7 +58,8 @@ void AccountDetailsViews::detailsAndDialogs()
     stage.settle();
 
     for (const QString& name : screen.controlNames()) {
-        if (name == Screen::backgroundName)
+        // The note shows only after a save the shop took.
+        if (name == Screen::backgroundName || name == registrationInfo::savedNote)
             continue;
         QVERIFY2(stage.element(name) && stage.element(name)->isVisible(), qPrintable(name));
         QVERIFY2(stage.isTouchTarget(name), qPrintable(name));
@@ -73,6 +74,19 @@ void AccountDetailsViews::detailsAndDialogs()
 
     stage.retype(townKey, "Shelbyville");
     QCOMPARE(screen.at(townKey).text(), QString("Shelbyville"));
+    QVERIFY(!stage.element(registrationInfo::savedNote)->isVisible());
+    // Saved, and the shop took it: confirmed beside Save as General Settings confirms.
+    stage.click("saveBtn");
+    QCOMPARE(t.transport.count(), std::size_t(1));
+    t.transport.complete(0, R"(["Success"])");
+    stage.settle();
+    QVERIFY(stage.element(registrationInfo::savedNote)->isVisible());
+    QString note;
+    for (QQuickItem* child : stage.element(registrationInfo::savedNote)->childItems())
+        if (child->inherits("QQuickText"))
+            note = child->property("text").toString();
+    QCOMPARE(note, QString("\u2713 Saved"));
+    stage.shot("account-details-saved.png");
 
     for (const QString& button : {QStringLiteral("changeEmailBtn"), QStringLiteral("changePassBtn")}) {
         stage.click(button);

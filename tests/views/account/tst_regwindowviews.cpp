@@ -127,7 +127,21 @@ void RegWindowViews::everySlide()
     QCOMPARE(dialog->registration()->at("nameText").text(), QString("Ann Example"));
     stage.shot("regwindow-register.png");
 
-    clickOn(stage, within(stage, "slide4", "cancelBtn"));
+    // An address that has an account: the dialog stays and offers the log-in slide with it.
+    clickOn(stage, within(stage, "slide4", "emailText"));
+    stage.type("ann@shop.example");
+    QVERIFY(dialog->registration()->at("regBtn2").takesTouches());
+    clickOn(stage, within(stage, "slide4", "regBtn2"));
+    QCOMPARE(t.transport.count(), std::size_t(1));
+    t.transport.complete(0, "Exists");
+    stage.settle();
+    QVERIFY(stage.element("slide2")->isVisible());
+    QVERIFY(!stage.element("slide4")->isVisible());
+    QCOMPARE(drawnText(within(stage, "slide2", "emailText")), QString("ann@shop.example"));
+    stage.shot("regwindow-address-has-account.png");
+    QCOMPARE(dialog->registration()->at("nameText").text(), QString("Ann Example"));
+
+    clickOn(stage, within(stage, "slide2", "cancelBtn"));
     QVERIFY(menu.popups().empty());
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }

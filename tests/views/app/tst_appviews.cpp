@@ -1,4 +1,5 @@
 // The window: it shows the loading animation, then the start screen, drawn from the root view.
+#include "account/mailoutcome.h"
 #include "app/qmlplugins.h"
 #include "app/root/brellowfennix.h"
 #include "app/root/loadinganimation.h"
@@ -62,6 +63,7 @@ private slots:
     // control it does not have).
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
     void windowShowsLoadingThenStartScreen();
+    void mailPanelsHoldTheirWords();
     void idleStartScreenDrawsNoFrame_data();
     void idleStartScreenDrawsNoFrame();
     void photoLibraryIsTheWindowsFileChooser();
@@ -122,6 +124,53 @@ void AppViews::windowShowsLoadingThenStartScreen()
     QCoreApplication::processEvents();
     QVERIFY(!element(window->contentItem(), "errorMC2"));
     QCOMPARE(t.exit.requests, 1);
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+}
+
+// A send's outcome says what happened and what to do; the panel's card grows to hold every word.
+void AppViews::mailPanelsHoldTheirWords()
+{
+    test::TestContext t;
+    BrellowFennix root(t.context());
+    root.start();
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QStringList warnings;
+    QObject::connect(&engine, &QQmlApplicationEngine::warnings, [&](const QList<QQmlError>& list) {
+        for (const auto& w : list)
+            warnings << w.toString();
+    });
+    engine.setInitialProperties({{QStringLiteral("root"), QVariant::fromValue(&root)}});
+    engine.load(QUrl(QStringLiteral("qrc:/Brellow/App/Main.qml")));
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    t.clock.advance(3100);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QVERIFY(root.startScreen());
+
+    const MailOutcomeDetails quote{MailSend::QuoteEmail, QStringLiteral("1042"), QStringLiteral("pat@client.example"), 1790};
+    const QList<QPair<QString, QString>> shown{
+        {QStringLiteral("mail-sent"), mailOutcomeText(MailOutcome::Sent, quote)},
+        {QStringLiteral("mail-not-delivered"), mailOutcomeText(MailOutcome::NotDelivered, quote)},
+        {QStringLiteral("mail-address-refused"), mailOutcomeText(MailOutcome::AddressRefused, quote)},
+        {QStringLiteral("mail-hourly-limit"), mailOutcomeText(MailOutcome::HourlyLimit, quote)}};
+    for (const auto& [name, text] : shown) {
+        MessagePanel* panel = t->showPanel(QStringLiteral("errorMC2"), MessagePanel::Timing::UntilClosed, nullptr, 0, text);
+        QCoreApplication::processEvents();
+        QQuickItem* view = element(window->contentItem(), "errorMC2");
+        QVERIFY(view);
+        QQuickItem* words = element(view, "panelText");
+        QVERIFY(words);
+        QCOMPARE(words->property("text").toString(), text);
+        QQuickItem* card = words->parentItem();
+        QVERIFY2(card->height() >= words->property("implicitHeight").toReal(), qPrintable(name));
+        shoot(window, name);
+        panel->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
 }
 

@@ -89,8 +89,11 @@ void EmalLogoSettingsViews::brandLogo()
     QCOMPARE(stage.shownText("town"), QString());
     stage.type("Springfield");
     QCOMPARE(s.at("town").text(), QString("Springfield"));
+    QVERIFY(!stage.element("savedMessage")->isVisible());
     stage.click("generalSave");
     QCOMPARE(t->stores().open("EmailSettings").get("town"), StoredValue(QString("Springfield")));
+    stage.settle();
+    QVERIFY(stage.element("savedMessage")->isVisible());
     const QImage shot = stage.shot("emallogosettings-brand-logo.png");
     QVERIFY(test::colourCount(shot) > 6);
     QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));

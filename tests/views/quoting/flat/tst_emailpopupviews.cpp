@@ -73,10 +73,20 @@ void EmailPopUpViews::overTheQuoteScreen()
     QCOMPARE(stage.shownText("fromAddress"), QString("ann@print.example"));
     stage.shot("emailpopup.png");
 
-    // The To field empties at the first touch and takes the customer's address.
+    QVERIFY(!stage.element(emailPopUp::warningLine)->isVisible());
+
+    // The To field empties at the first touch; a mistyped address keeps the pop-up open, saying so.
     stage.click("toAddress");
     QCOMPARE(popup->at("toAddress").text(), QString());
-    stage.type("bob@customer.example");
+    stage.type("pat.customer@client");
+    stage.click("sendBtn");
+    QCOMPARE(job.screen->emailPopup(), popup);
+    QCOMPARE(job.t.transport.count(), std::size_t(0));
+    QVERIFY(stage.element(emailPopUp::warningLine)->isVisible());
+    stage.shot("emailpopup-check-address.png");
+
+    // Corrected, it takes the customer's address.
+    stage.retype("toAddress", "bob@customer.example");
     QCOMPARE(popup->at("toAddress").text(), QString("bob@customer.example"));
     // The message takes several lines.
     stage.click("yourMessage");
