@@ -102,7 +102,7 @@ void regWindow::signIn()
     QPointer<regWindow> dialog = this;
     // A failed request shows nothing: the broker may tap again.
     connect(reply, &PendingReply::completed, reply, [&context, opener, dialog, typed](const QByteArray& body) {
-        const auto account = signInRecord(standardChain(replyText(body)), typed.email, typed.password);
+        const auto account = signInRecord(replyText(body), typed.email, typed.password);
         if (!account) {
             context.showPanel(QStringLiteral("errorMC3"), MessagePanel::Timing::ShortFade, opener);
             return;
