@@ -123,7 +123,8 @@ void regWindow::signedInPanelRemoved()
 void regWindow::registerAccount()
 {
     m_registration->off(regBtn2, Event::Release);
-    const auto typed = [this](const char* name) { return m_registration->at(QString::fromLatin1(name)).text(); };
+    // A field never touched still shows its preset, which is no detail of the broker's.
+    const auto typed = [this](const char* name) { return m_registration->typedText(QString::fromLatin1(name)); };
     AccountDetails account;
     account.name = typed("nameText");
     account.password = typed("passwordText");
