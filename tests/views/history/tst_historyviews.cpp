@@ -57,7 +57,8 @@ int liveEntries(const test::ViewStage& stage)
 
 struct Listed
 {
-    explicit Listed(int count)
+    explicit Listed(int count) : Listed(listing(count)) {}
+    explicit Listed(const QByteArray& reply)
     {
         Store email = t->stores().open(emailSettingsStore);
         email.set(yourEmailKey, QStringLiteral("ann@print.example"));
@@ -68,7 +69,7 @@ struct Listed
         dfn.set(yourQuotes::hintShownKey, QStringLiteral("Yes"));
         dfn.commit();
         screen = t->screens().open<yourQuotes>(t.context());
-        t.transport.complete(0, listing(count));
+        t.transport.complete(0, reply);
     }
     TestContext t;
     yourQuotes* screen = nullptr;
@@ -85,6 +86,7 @@ private slots:
     void emptyList();
     void details_data();
     void details();
+    void shopEscapesReadAsStored();
 };
 
 void HistoryViews::listDrawsAScreenful()
@@ -189,6 +191,29 @@ void HistoryViews::details()
         stage.settle();
     }
     stage.shot(shot);
+}
+
+// A listing as the shop writes it: "/" as "\/", every letter past ASCII as a \u escape, dashes
+// that would meet a separator escaped. The list and the details show each value as stored.
+void HistoryViews::shopEscapesReadAsStored()
+{
+    const QByteArray reply =
+        R"(["1000---Flat Sheet---Front: 4\/Color, Back: Black---Opake Wei\u00df 100g 12\u00d718---3.5 x 2---No---)"
+        R"(Kraft \u2013 brown, caf\u00e9---Gloss---N\/A---1000---N\/A---21---48---217---180---40---)"
+        R"(ann@print.example---jo\u002d\u002d\u002ddoe@example.com~~~1001---Flat Sheet---Black---A\u002d\u002d\u002dB---)"
+        R"(\u002d---No------None---N\/A---500---N\/A---8---63---99---80---25---ann@print.example---)"
+        R"(cust@client.example~~~"])";
+    Listed l(reply);
+    auto* details = l.t->screens().open<quoteDetails>(l.t.context(), 1000.0);
+    test::ViewStage stage(*details, QStringLiteral(SCREENSHOT_DIR));
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    stage.settle();
+    QCOMPARE(details->at(QStringLiteral("paperStock")).text(), QStringLiteral("Paper: Opake Weiß 100g 12×18"));
+    QCOMPARE(details->at(QStringLiteral("additionalOperations1")).text(), QStringLiteral("Kraft – brown, café"));
+    QCOMPARE(details->at(QStringLiteral("frontColors")).text(), QStringLiteral("Colors: Front: 4/Color, Back: Black"));
+    QCOMPARE(details->at(QStringLiteral("custEmail")).text(), QStringLiteral("jo---doe@example.com"));
+    stage.shot(QStringLiteral("quoteDetails-escaped.png"));
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }
 
 QTEST_MAIN(HistoryViews)
