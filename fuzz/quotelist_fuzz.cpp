@@ -10,18 +10,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString reply = replyText(fuzz::bytesOf(data, size));
     const QList<QStringList> listed = quoteListing(reply);
     BRELLOW_FUZZ_CHECK(!listed.isEmpty());
-    // Separators come only from the text: without escapes, no field holds one. Escapes only ever
-    // shorten: the fields, separators included, are never longer than the quoted-string form.
-    const bool escapes = reply.contains(QLatin1Char('\\'));
+    // Reading an escape only ever shortens it: the fields, separators included, are never longer
+    // than the quoted-string form. (A record's removals may still bring separators together in a
+    // field, as they always did, so fields are not checked for them.)
     qsizetype read = 0;
     for (const QStringList& fields : listed) {
         BRELLOW_FUZZ_CHECK(!fields.isEmpty());
         read += fields.join(QStringLiteral("---")).size() + 3;
         for (qsizetype i = 0; i <= fields.size(); ++i)
             BRELLOW_FUZZ_CHECK(fieldAt(fields, i).has_value() == (i < fields.size()));
-        if (!escapes)
-            for (const QString& field : fields)
-                BRELLOW_FUZZ_CHECK(!field.contains(QStringLiteral("---")) && !field.contains(QStringLiteral("~~~")));
     }
     BRELLOW_FUZZ_CHECK(read - 3 <= quotedString(reply).size());
     // The record reading of the sign-in, on the same body.
