@@ -63,7 +63,7 @@ class RegWindowE2E : public QObject
 private slots:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.errorString())); }
 
-    // Each row registers its own account; the second holds values that start or end with "-", or
+    // Each row registers its own account; the others hold values that start or end with "-", or
     // hold a separator, a slash or letters past ASCII, which the record escapes and the app's
     // reading gives back as typed.
     void registerThenSignInFromASecondInstallation_data()
@@ -74,9 +74,12 @@ private slots:
         QTest::newRow("plain values") << email
                                       << QStringList{"Ann Example", "Print & Co", "1 Main St", "Springfield", "IL",
                                                      "62701", "+1 555 0100", "USA"};
-        QTest::newRow("values at the separators")
+        QTest::newRow("values starting or ending with a dash")
+            << QStringLiteral("zed@example.com")
+            << QStringList{"-Zed-", "Print Co", "1 Main St", "Zurich", "-", "8000-", "555-0100-", "CH"};
+        QTest::newRow("separators, slashes, letters past ASCII")
             << QStringLiteral("jo---doe@example.com")
-            << QStringList{"-Zed-", QStringLiteral("Opake Weiß/Co"), "A---B 1", "~", "-", "8000-", "555-0100-", "CH"};
+            << QStringList{"Jo~~~Doe", QStringLiteral("Opake Weiß/Co"), "A---B 1", "~", "ZH", "8000", "555", "-CH"};
     }
 
     void registerThenSignInFromASecondInstallation()
