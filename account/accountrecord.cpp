@@ -9,8 +9,6 @@ namespace brellow {
 
 namespace {
 
-const QString separator = QStringLiteral("---");
-
 StoredValue valueOf(const std::optional<QString>& text)
 {
     return text ? StoredValue(*text) : StoredValue();
@@ -18,12 +16,12 @@ StoredValue valueOf(const std::optional<QString>& text)
 
 }  // namespace
 
-std::optional<AccountDetails> signInRecord(const QString& cleanedReply, const QString& typedEmail,
+std::optional<AccountDetails> signInRecord(const QString& reply, const QString& typedEmail,
                                            const QString& typedPassword)
 {
-    if (!cleanedReply.contains(separator))
+    const QStringList fields = recordFields(reply);
+    if (fields.size() < 2)
         return std::nullopt;
-    const QStringList fields = splitFields(cleanedReply);
     AccountDetails account;
     account.email = typedEmail;
     account.password = typedPassword;

@@ -27,12 +27,13 @@ struct AccountDetails
     std::optional<QString> country;
 };
 
-// The account record of a cleaned sign-in reply: fields by "---", 1 company, 2 street address,
-// 3 city, 4 state, 5 country, 6 postal code, 7 telephone, 9 name (0 and 8 unused), with the
-// typed address and password. Only a record signs in: a reply without a single "---" ("Error",
-// the empty text, an error page of a failing service) is a refusal, and gives no value. A short
-// record signs in, its missing positions without value.
-std::optional<AccountDetails> signInRecord(const QString& cleanedReply, const QString& typedEmail,
+// The account record of a sign-in reply, read by recordFields (escaped characters as they stand
+// for): fields by "---", 1 company, 2 street address, 3 city, 4 state, 5 country, 6 postal code,
+// 7 telephone, 9 name (0 and 8 unused), with the typed address and password. Only a record signs
+// in: a reply without a single "---" ("Error", the empty text, an error page of a failing
+// service) is a refusal, and gives no value. A short record signs in, its missing positions
+// without value.
+std::optional<AccountDetails> signInRecord(const QString& reply, const QString& typedEmail,
                                            const QString& typedPassword);
 
 // Stores the account: the details in EmailSettings (a value-less one removes its key, so an

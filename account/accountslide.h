@@ -1,6 +1,8 @@
 #pragma once
 #include "ui/screen.h"
 
+#include <QSet>
+
 namespace brellow {
 
 // One slide of the sign-in dialog: a screen of its own, drawn over the dialog at the place the
@@ -24,6 +26,8 @@ public:
     Control* place() const { return &m_place; }
     // Whether the slide is in view.
     bool isShown() const { return m_place.opacity() > 0; }
+    // What the broker typed into the field: the empty text while it still shows its preset.
+    QString typedText(const QString& name) const;
 
 protected:
     // A field showing its preset, which it drops at its first tap so the broker types afresh.
@@ -31,6 +35,7 @@ protected:
 
 private:
     Control& m_place;
+    QSet<QString> m_showingPreset;
 };
 
 }  // namespace brellow

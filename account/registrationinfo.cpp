@@ -7,6 +7,7 @@
 #include "account/regnewpass.h"
 #include "platform/credentialstore.h"
 #include "service/messagepanel.h"
+#include "store/detailtexts.h"
 #include "store/storenames.h"
 #include "ui/appcontext.h"
 
@@ -71,8 +72,9 @@ registrationInfo::registrationInfo(AppContext& context, QObject* parent)
 
     const Store store = context.stores().open(emailSettingsStore);
     const bool held = store.contains(yourNameKey);
+    // A preset an earlier version stored as a value is shown as what it is: nothing held.
     for (const auto& [name, preset] : fieldPresets())
-        at(name).setText(held ? toText(store.get(name)) : preset);
+        at(name).setText(held ? detailText(store, name) : preset);
     // The account's address, whatever else is held: it is changed by its own dialog only.
     at(yourEmailKey).setText(toText(store.get(yourEmailKey)));
     at(yourEmailKey).setActive(false);
@@ -91,9 +93,10 @@ registrationInfo::registrationInfo(AppContext& context, QObject* parent)
 void registrationInfo::save()
 {
     Store store = context().stores().open(emailSettingsStore);
+    // A field still showing its preset holds nothing of the broker's.
     for (const auto& [name, preset] : fieldPresets())
         if (name != yourEmailKey)
-            store.set(name, at(name).text());
+            store.set(name, isDetailPreset(name, at(name).text()) ? QString() : at(name).text());
     store.commit();
 
     AppContext& context = this->context();
@@ -106,7 +109,7 @@ void registrationInfo::save()
             return;
         }
         const Store saved = context.stores().open(emailSettingsStore);
-        const auto value = [&saved](const QString& key) { return toText(saved.get(key)); };
+        const auto value = [&saved](const QString& key) { return detailText(saved, key); };
         const FormFields fields{{QStringLiteral("Company"), value(yourCompanyKey)}, {QStringLiteral("Name"), value(yourNameKey)},
                                 {QStringLiteral("Address"), value(yourAddressKey)}, {QStringLiteral("City"), value(townKey)},
                                 {QStringLiteral("State"), value(stateBoxKey)},      {QStringLiteral("Zip"), value(zipKey)},

@@ -19,6 +19,9 @@ namespace brellow {
 //
 // A reply that arrives after the broker has left the screen still counts: what the service took
 // is kept on the device.
+//
+// A field still showing its preset holds nothing of the broker's: it is saved and sent empty, and
+// a preset an earlier version stored as a detail shows empty (store/detailtexts.h).
 class registrationInfo : public brellow::Screen
 {
     Q_OBJECT

@@ -113,7 +113,7 @@ void regWindow::signIn()
                                                             : addressWaitsText(reply->retryAfterSeconds()));
     });
     connect(reply, &PendingReply::completed, reply, [&context, opener, dialog, typed](const QByteArray& body) {
-        const auto account = signInRecord(standardChain(replyText(body)), typed.email, typed.password);
+        const auto account = signInRecord(replyText(body), typed.email, typed.password);
         if (!account) {
             context.showPanel(QStringLiteral("errorMC3"), MessagePanel::Timing::ShortFade, opener);
             return;
@@ -134,7 +134,8 @@ void regWindow::signedInPanelRemoved()
 void regWindow::registerAccount()
 {
     m_registration->off(regBtn2, Event::Release);
-    const auto typed = [this](const char* name) { return m_registration->at(QString::fromLatin1(name)).text(); };
+    // A field never touched still shows its preset, which is no detail of the broker's.
+    const auto typed = [this](const char* name) { return m_registration->typedText(QString::fromLatin1(name)); };
     AccountDetails account;
     account.name = typed("nameText");
     account.password = typed("passwordText");

@@ -38,11 +38,25 @@ Rectangle {
             font.bold: true
         }
         FieldItem {
+            id: labelledField
             control: page.screen.control(labelled.name)
             y: 22
             width: labelled.width
             height: Theme.touchTarget + 4
             fill: Theme.fieldFill
+            // An empty detail shows its preset in its place, never as its text.
+            Text {
+                objectName: labelled.name + "Placeholder"
+                anchors.fill: parent
+                anchors.leftMargin: labelledField.margin
+                anchors.rightMargin: labelledField.margin
+                verticalAlignment: Text.AlignVCenter
+                visible: labelledField.control !== null && labelledField.control.text === ""
+                text: page.screen.placeholderOf(labelled.name)
+                elide: Text.ElideRight
+                color: Theme.muted
+                font.pixelSize: labelledField.fontSize
+            }
         }
     }
 
@@ -63,9 +77,9 @@ Rectangle {
         }
         Labelled { x: 28; y: 64; width: 504; name: "yourCompany"; caption: "Company" }
         Labelled { x: 28; y: 140; width: 504; name: "yourAddress"; caption: "Street address" }
-        Labelled { x: 28; y: 216; width: 240; name: "town"; caption: "City" }
-        Labelled { x: 284; y: 216; width: 120; name: "stateBox"; caption: "State" }
-        Labelled { x: 420; y: 216; width: 112; name: "zip"; caption: "Zip" }
+        Labelled { x: 28; y: 216; width: 208; name: "town"; caption: "City" }
+        Labelled { x: 252; y: 216; width: 112; name: "stateBox"; caption: "State" }
+        Labelled { x: 380; y: 216; width: 152; name: "zip"; caption: "Zip" }
         Labelled { x: 28; y: 292; width: 240; name: "country"; caption: "Country" }
         Labelled { x: 284; y: 292; width: 248; name: "yourPhone"; caption: "Phone" }
         Rectangle { x: 28; y: 378; width: 504; height: 1; color: Theme.rule }

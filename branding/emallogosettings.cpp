@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/photolibrary.h"
 #include "platform/privatestorage.h"
+#include "store/detailtexts.h"
 #include "store/storenames.h"
 #include "ui/appcontext.h"
 
@@ -33,6 +34,11 @@ constexpr qreal uploadDimmed = 0.5;
 const QStringList emalLogoSettings::fieldNames = {yourCompanyKey, yourAddressKey, townKey,      countryKey,
                                                   zipKey,         stateBoxKey,    yourPhoneKey, yourMessageKey};
 
+QString emalLogoSettings::placedText(const QString& field)
+{
+    return field == yourMessageKey ? QStringLiteral("Thank you for the chance to quote on your job.") : QString();
+}
+
 QString emalLogoSettings::placeholder(const QString& field)
 {
     static const QHash<QString, QString> texts = {
@@ -43,7 +49,6 @@ QString emalLogoSettings::placeholder(const QString& field)
         {zipKey, QStringLiteral("Zip Code")},
         {countryKey, QStringLiteral("Country")},
         {yourPhoneKey, QStringLiteral("Phone Number")},
-        {yourMessageKey, QStringLiteral("Thank you for the chance to quote on your job.")},
     };
     return texts.value(field);
 }
@@ -61,7 +66,7 @@ emalLogoSettings::emalLogoSettings(AppContext& context, QObject* parent)
     // checked themselves when they were made.
     addLogoBadge();
     for (const QString& field : fieldNames)
-        at(field).setText(placeholder(field));
+        at(field).setText(placedText(field));
     at(messageLine).setActive(false);
     at(messageLine).setVisible(false);
     at(messageLine).setWarning(true);
@@ -80,7 +85,7 @@ emalLogoSettings::emalLogoSettings(AppContext& context, QObject* parent)
     // A key another screen never wrote (the sign-in stores no message) keeps the placed text.
     for (const QString& field : fieldNames)
         if (email.contains(field))
-            at(field).setText(toText(email.get(field)));
+            at(field).setText(field == yourMessageKey ? toText(email.get(field)) : detailText(email, field));
 
     if (customLogoSwitchedOn(context))
         offerReset();

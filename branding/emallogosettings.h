@@ -23,9 +23,10 @@ PickedLogo keepPickedLogo(AppContext& context, const QByteArray& bytes);
 // broker's own logo, which replaces the brand logo on every screen and in the e-mails.
 //
 // Building the screen creates the installation's `UserID` when it has none (the start-up builds
-// it once at every start for that) and, at the first build, stores the fields' placeholders and
-// the switch "false". Each field empties at its first touch of an opening; `generalSave` stores
-// the eight texts and nothing else.
+// it once at every start for that) and, at the first build, stores the fields as placed (empty
+// details, the default message) and the switch "false". A detail stored as one of its presets
+// (as earlier versions stored them) shows empty. Each field empties at its first touch of an
+// opening; `generalSave` stores the eight texts and nothing else.
 //
 // A logo pick shows `howToGetLogo`, then the photo library; the chosen bytes are kept unchanged
 // as "LOGO-" + a new `currentLogoID` + ".jpg", uploaded into the `UserID` folder of the service
@@ -44,8 +45,13 @@ class emalLogoSettings : public brellow::Screen
 public:
     // The eight fields, each named as the key it shows and saves, in the order they are saved.
     static const QStringList fieldNames;
-    // What each field holds as placed on the screen: the stored values of the first build.
+    // What each field holds as placed on the screen, the stored values of the first build: the
+    // default message in its field, nothing in the seven details.
+    static QString placedText(const QString& field);
+    // The preset an empty detail field shows in its place, drawn as a placeholder and never a value
+    // (none for the message, which holds its default).
     static QString placeholder(const QString& field);
+    Q_INVOKABLE QString placeholderOf(const QString& field) const { return placeholder(field); }
     // Said in `logoMessage` when a pick brings no logo.
     static inline const QString notAnImageText = QStringLiteral("That file could not be read as an image.");
     static inline const QString notKeptText = QStringLiteral("Your logo could not be kept on this device.");

@@ -1,8 +1,8 @@
 // The service's quote listing on any stored values: the input is cut at each zero byte into the
 // 17 fields of a quote (a value the service would not store is left empty), stored as two quotes.
 // Split on the separators, the listing has two records of 18 fields whose values unescape to what
-// was stored; read by the app's quote-list cleaning, it still has 18 fields in each record, and
-// field 17 is what the service takes the app to show.
+// was stored; read by the app's quote-list reading, every value comes back as stored. The same
+// values as an account record read back through the sign-in's reading.
 #include "qtsupport.h"
 
 #include "accounts.h"
@@ -48,12 +48,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const QList<QStringList> records = quoteListing(replyText(QByteArray::fromStdString(listing)));
     BRELLOW_FUZZ_CHECK(records.size() == 3);
-    const auto shown = shownCustomerAddresses(listing);
-    BRELLOW_FUZZ_CHECK(shown.size() == 2);
     for (qsizetype r = 0; r < 2; ++r) {
         const QStringList& appFields = records[r];
         BRELLOW_FUZZ_CHECK(appFields.size() == 18);
-        BRELLOW_FUZZ_CHECK(appFields[17].toStdString() == shown[std::size_t(r)]);
+        for (std::size_t i = 0; i < quote.record.size(); ++i)
+            BRELLOW_FUZZ_CHECK(appFields[qsizetype(i) + 1].toStdString() == quote.record[i]);
     }
+
+    Account account;
+    account.email = quote.record[0];
+    account.company = quote.record[1];
+    account.address = quote.record[2];
+    account.city = quote.record[3];
+    account.state = quote.record[4];
+    account.country = quote.record[5];
+    account.zip = quote.record[6];
+    account.phone = quote.record[7];
+    account.name = quote.record[8];
+    const QStringList signIn = recordFields(replyText(QByteArray::fromStdString(signInReply(&account))));
+    BRELLOW_FUZZ_CHECK(signIn.size() == 10);
+    for (int i = 0; i < 8; ++i)
+        BRELLOW_FUZZ_CHECK(signIn[i].toStdString() == quote.record[std::size_t(i)]);
+    BRELLOW_FUZZ_CHECK(signIn[8].isEmpty() && signIn[9].toStdString() == quote.record[8]);
     return 0;
 }

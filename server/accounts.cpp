@@ -1,7 +1,8 @@
 #include "accounts.h"
 
+#include "jsontext.h"
+
 #include <array>
-#include <cstdio>
 
 namespace brellow::server {
 
@@ -10,11 +11,6 @@ namespace {
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-bool contains(std::string_view text, std::string_view part)
-{
-    return text.find(part) != std::string_view::npos;
 }
 
 }  // namespace
@@ -76,8 +72,7 @@ bool isValidUtf8(std::string_view text)
 
 bool isRecordValue(std::string_view value)
 {
-    return value.size() <= maxAccountValueBytes && !contains(value, "---") && !contains(value, "~~~")
-           && isValidUtf8(value);
+    return value.size() <= maxAccountValueBytes && isValidUtf8(value);
 }
 
 bool isAcceptablePassword(std::string_view password)
@@ -95,36 +90,14 @@ std::string accountRecord(const Account& account)
         if (i > 0)
             record += "---";
         if (fields[i])
-            record += *fields[i];
+            record += jsonText(*fields[i]);
     }
     return record;
 }
 
-std::string jsonStringArray(std::string_view text)
+std::string signInReply(const Account* account)
 {
-    std::string out = "[\"";
-    out.reserve(text.size() + 4);
-    for (const char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escape[7];
-                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-                out += escape;
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += "\"]";
-    return out;
+    return "[\"" + (account ? accountRecord(*account) : std::string("Error")) + "\"]";
 }
 
 }  // namespace brellow::server

@@ -30,23 +30,21 @@ inline constexpr std::size_t maxAccountValueBytes = 1000;
 // letters in lower case, so "Ann@Shop.com " and "ann@shop.com" are one account.
 std::string accountKey(std::string_view email);
 
-// A value the account record can hold: valid UTF-8, at most maxAccountValueBytes, and without
-// "---" or "~~~", which the app reads as field and record separators (the fields after such a
-// value would land in the wrong places).
+// A value an account or a quote record can hold: valid UTF-8 and at most maxAccountValueBytes.
+// Any text, the separators "---" and "~~~" included: the replies that carry it escape it so that
+// it cannot join one (jsonText).
 bool isRecordValue(std::string_view value);
 
 // A password the service takes: not empty and at most maxAccountValueBytes. It never appears in
 // a record, so the separators are allowed.
 bool isAcceptablePassword(std::string_view password);
 
-// The record the sign-in answers with, fields joined by "---": e-mail, company, street address,
-// city, state, country, postal code, telephone, an empty field, name.
+// The record the sign-in answers with, fields joined by "---", each written by jsonText: e-mail,
+// company, street address, city, state, country, postal code, telephone, an empty field, name.
 std::string accountRecord(const Account& account);
 
-// A JSON array holding the one string text: quotes, backslashes and control characters escaped,
-// everything else as it is (UTF-8 text stays UTF-8, the slash stays unescaped, since the app reads
-// the reply by removing characters rather than by parsing it). text must be valid UTF-8.
-std::string jsonStringArray(std::string_view text);
+// The sign-in's answer, a JSON array of one string: the account's record, or "Error" for none.
+std::string signInReply(const Account* account);
 
 // Well-formed UTF-8: no stray or missing continuation bytes, overlong forms or surrogates.
 bool isValidUtf8(std::string_view text);

@@ -465,12 +465,12 @@ void signIn(Database& database, Limiters& limiters, const std::string& unmatchab
     const Checked checked = authenticate(database, limiters, unmatchable, *fields, req);
     if (!checked.account && checked.locked > Clock::duration::zero())
         return refuseCredentials(res, checked);
-    res.set_content(jsonStringArray(checked.account ? accountRecord(*checked.account) : "Error"), jsonType);
+    res.set_content(signInReply(checked.account ? &*checked.account : nullptr), jsonType);
 }
 
 // A quote record from the signed-in broker, stored under the account's number; the reply is the
 // new quote number as plain text, which the app reads by removing quotes and backslashes. A field
-// the form lacks is stored empty; a repeated one, or a value the listing could not carry, is refused.
+// the form lacks is stored empty; a repeated one, or a value that is no text or too long, is refused.
 void writeQuote(Database& database, Limiters& limiters, const std::string& unmatchable, const httplib::Request& req,
                 std::string_view body, httplib::Response& res)
 {
@@ -527,12 +527,12 @@ std::string newMessageId(const std::string& sender)
 // stored quote sent again (emailer/newemailer2.php) and an order (emailer/orderEmailer.php).
 enum class MailKind { Quote, Resend, Order };
 
-// The customer addresses the account may send a stored quote to again: each as stored and as the
-// app shows it after reading the listing.
+// The customer addresses the account may send a stored quote to again, as stored (the app reads
+// the listing's values back exactly).
 std::vector<std::string> customerAddresses(Database& database, long long accountId)
 {
     const auto quotes = database.quotes(accountId);
-    std::vector<std::string> addresses = shownCustomerAddresses(quoteListing(quotes));
+    std::vector<std::string> addresses;
     for (const StoredQuote& quote : quotes)
         addresses.push_back(quote.record.back());
     return addresses;

@@ -27,16 +27,22 @@ QString standardChain(const QString& reply);
 // Strip-all: the quoted-string form without any backslash and then without any double quote.
 QString stripAll(const QString& reply);
 
-// The first steps of the quote-list reading: steps 1 to 6 of the standard chain on the whole
-// reply's quoted-string form, then a split on "~~~" into records (the per-record removals belong
-// to the quote list).
-QStringList quoteListRecords(const QString& reply);
+// The readings of record replies take the service's JSON escapes ("\/", "\u00e9", "\u002d", a
+// pair for a character past U+FFFF, ...) as the characters they stand for: no removal and no split
+// takes an escaped character, so a value reads back as the service stored it, and an escaped "-" or
+// "~" never makes a separator. A backslash that starts no escape is a character like any other,
+// read as the chain always read it. A reply without escapes reads as the chains alone give it.
 
-// The whole quote-list reading: quoteListRecords, then in each record six first-occurrence
-// removals (backslash; double quote; comma and backslash; two backslashes and a slash; backslash;
-// double quote) and the split on "---" into its fields. The piece after a final "~~~" is a record
-// too (usually one empty field).
+// The quote-list reading: steps 1 to 6 of the standard chain on the whole reply's quoted-string
+// form, the split on "~~~" into records, in each record six first-occurrence removals
+// (backslash; double quote; comma and backslash; two backslashes and a slash; backslash; double
+// quote) and the split on "---" into its fields. The piece after a final "~~~" is a record too
+// (usually one empty field).
 QList<QStringList> quoteListing(const QString& reply);
+
+// The fields of a record reply (the account record of the sign-in): the standard chain and the
+// split on "---".
+QStringList recordFields(const QString& reply);
 
 // A cleaned record reply split on "---", fields counted from 0.
 QStringList splitFields(const QString& cleaned);

@@ -4,6 +4,7 @@
 #include "account/accountsession.h"
 #include "account/mailoutcome.h"
 #include "service/messagepanel.h"
+#include "store/detailtexts.h"
 #include "store/storenames.h"
 #include "ui/appcontext.h"
 #include "ui/screen.h"
@@ -120,10 +121,11 @@ QuoteDocument quoteDocumentBase(AppContext& context)
     d.logoAddress = quoteLogoAddress(base, isText(email.get(customLogoSwitchKey), u"true"),
                                      storedText(email, userIdKey), storedText(email, currentLogoIdKey));
     d.dividerAddress = quoteDividerAddress(base);
-    d.sender = QuoteSender{storedText(email, yourCompanyKey), storedText(email, yourAddressKey),
-                           storedText(email, townKey),        storedText(email, stateBoxKey),
-                           storedText(email, zipKey),         storedText(email, yourPhoneKey),
-                           storedText(email, countryKey)};
+    // A preset stored as a value is no detail of the broker's, in the footer or the shop's record.
+    d.sender = QuoteSender{detailText(email, yourCompanyKey), detailText(email, yourAddressKey),
+                           detailText(email, townKey),        detailText(email, stateBoxKey),
+                           detailText(email, zipKey),         detailText(email, yourPhoneKey),
+                           detailText(email, countryKey)};
     return d;
 }
 

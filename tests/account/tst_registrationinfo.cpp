@@ -114,6 +114,7 @@ private slots:
     void outcomeOfAnAnswer();
     void showsTheHeldDetailsOrThePresets_data();
     void showsTheHeldDetailsOrThePresets();
+    void storedPresetsShowAndSendEmpty();
     void saveKeepsTheDetailsThenTellsTheService();
     void saveOutcomes_data();
     void saveOutcomes();
@@ -170,20 +171,54 @@ void RegistrationInfoTest::showsTheHeldDetailsOrThePresets()
 {
     QFETCH(bool, withDetails);
     Fixture f(withDetails);
+    // Held: the stored texts, a key never written as empty. Otherwise the presets.
+    const Store store = f.t->stores().open(emailSettingsStore);
     for (const auto& [name, preset] : registrationInfo::fieldPresets()) {
         if (name == yourEmailKey)
             continue;
-        QCOMPARE(f.screen->at(name).text(), withDetails ? stored(f.t, name) : preset);
+        const QString held = store.contains(name) ? stored(f.t, name) : QString();
+        QCOMPARE(f.screen->at(name).text(), withDetails ? held : preset);
     }
     // The address is the account's, shown and not edited here.
     QCOMPARE(f.screen->at(yourEmailKey).text(), email);
     QVERIFY(!f.screen->typeText(yourEmailKey, "someone@else.example"));
     QCOMPARE(f.screen->at(yourEmailKey).text(), email);
 
-    // Saving the presets stores them as the details, as they stand.
+    // A field still showing its preset holds nothing: saved and sent empty.
     f.screen->tap("saveBtn");
     for (const auto& [name, preset] : registrationInfo::fieldPresets())
-        QCOMPARE(stored(f.t, name), name == yourEmailKey ? email : f.screen->at(name).text());
+        QCOMPARE(stored(f.t, name), name == yourEmailKey ? email : withDetails ? f.screen->at(name).text() : QString());
+    if (!withDetails)
+        QCOMPARE(f.lastBody(), formEncode({{"Company", ""}, {"Name", ""}, {"Address", ""}, {"City", ""},
+                                           {"State", ""}, {"Zip", ""}, {"Phone", ""}, {"Email", email},
+                                           {"Country", ""}, {"emailToCheck", email}, {"passToCheck", password}}));
+}
+
+// Presets an earlier version stored as values (a registration that left fields untouched) show
+// empty and go to the shop empty; the other details as stored.
+void RegistrationInfoTest::storedPresetsShowAndSendEmpty()
+{
+    TestContext t;
+    Store store = t->stores().open(emailSettingsStore);
+    const QList<QPair<QString, QString>> held{{yourEmailKey, email},           {yourNameKey, "name"},
+                                              {yourCompanyKey, "Print Co"},    {yourAddressKey, "street address"},
+                                              {townKey, "City"},               {stateBoxKey, "state"},
+                                              {zipKey, "postal code"},         {yourPhoneKey, "555 0100"},
+                                              {countryKey, "country"}};
+    for (const auto& [key, value] : held)
+        store.set(key, value);
+    store.commit();
+    t.credentials.write(accountPasswordKey, password);
+    registrationInfo* screen = t->screens().open<registrationInfo>(t.context());
+    for (const QString& key : {yourNameKey, yourAddressKey, townKey, stateBoxKey, zipKey, countryKey})
+        QVERIFY2(screen->at(key).text().isEmpty(), qPrintable(key));
+    QCOMPARE(screen->at(yourCompanyKey).text(), QString("Print Co"));
+    QVERIFY(screen->tap("saveBtn"));
+    QCOMPARE(t.transport.request(t.transport.count() - 1).body,
+             formEncode({{"Company", "Print Co"}, {"Name", ""}, {"Address", ""}, {"City", ""}, {"State", ""},
+                         {"Zip", ""}, {"Phone", "555 0100"}, {"Email", email}, {"Country", ""},
+                         {"emailToCheck", email}, {"passToCheck", password}}));
+    QCOMPARE(stored(t, zipKey), QString());
 }
 
 void RegistrationInfoTest::saveKeepsTheDetailsThenTellsTheService()

@@ -119,6 +119,7 @@ private slots:
     void signInAfterCancelStillKeepsTheAccount();
     void failedSignInShowsNothing();
     void registrationClosesAtOnceAndConfirms();
+    void untouchedFieldsRegisterEmpty();
     void refusedRegistrationKeepsNothing_data();
     void refusedRegistrationKeepsNothing();
     void mistypedAddressIsNotRegistered();
@@ -421,6 +422,31 @@ void RegWindowTest::registrationClosesAtOnceAndConfirms()
     QVERIFY(panelNamed(f.t, "regConfirm"));
     f.t.clock.advance(1);
     QVERIFY(!panelNamed(f.t, "regConfirm"));
+}
+
+// Only the address and the password typed: every other field still shows its preset, which is no
+// detail of the broker's, so the shop and the device get it empty. A field touched and left empty
+// is empty too.
+void RegWindowTest::untouchedFieldsRegisterEmpty()
+{
+    Fixture f;
+    regInfo& slide = f.toRegistration();
+    for (const auto& [name, text] : QList<QPair<QString, QString>>{{"emailText", email}, {"passwordText", password}}) {
+        slide.tap(name);
+        slide.typeText(name, text);
+    }
+    slide.tap("cityText");
+    QVERIFY(slide.tap("regBtn2"));
+    QCOMPARE(f.t.transport.count(), std::size_t(1));
+    QCOMPARE(f.t.transport.request(0).body,
+             formEncode({{"Name", ""}, {"Password", password}, {"Company", ""}, {"Address", ""}, {"City", ""},
+                         {"State", ""}, {"Zip", ""}, {"Phone", ""}, {"Email", email}, {"Country", ""}}));
+    f.t.transport.complete(0, "Success");
+    const Store store = f.t->stores().open(emailSettingsStore);
+    QCOMPARE(toText(store.get(yourEmailKey)), email);
+    for (const QString& key : accountKeys())
+        if (key != yourEmailKey)
+            QCOMPARE(store.get(key), StoredValue(QString()));
 }
 
 void RegWindowTest::refusedRegistrationKeepsNothing_data()

@@ -95,6 +95,8 @@ private slots:
     void fieldsClearOncePerOpening_data();
     void fieldsClearOncePerOpening();
     void saveStoresTheTextsOnly();
+    void storedPresetsShowAndSaveEmpty_data();
+    void storedPresetsShowAndSaveEmpty();
     void backDiscardsUnsavedTexts();
     void instructionsBackChangesNothing();
     void noPhotoLibraryDoesNothing();
@@ -116,10 +118,12 @@ void EmalLogoSettingsTest::firstBuildWithAnEmptyStore()
     emalLogoSettings s(t.context());
     Store store = email(t);
     QVERIFY(isIdentifier(toText(store.get("UserID"))));
+    // The details as placed: empty, their presets only drawn; the message its default.
     for (const QString& field : fields) {
-        QCOMPARE(store.get(field), StoredValue(emalLogoSettings::placeholder(field)));
-        QVERIFY2(!emalLogoSettings::placeholder(field).isEmpty(), qPrintable(field));
-        QCOMPARE(s.at(field).text(), emalLogoSettings::placeholder(field));
+        QCOMPARE(store.get(field), StoredValue(emalLogoSettings::placedText(field)));
+        QCOMPARE(s.at(field).text(), emalLogoSettings::placedText(field));
+        QCOMPARE(emalLogoSettings::placeholder(field).isEmpty(), field == "yourMessage");
+        QCOMPARE(emalLogoSettings::placedText(field).isEmpty(), field != "yourMessage");
     }
     QCOMPARE(store.get("customLogoSwitch"), StoredValue(QString("false")));
     QVERIFY(!store.contains("currentLogoID"));
@@ -158,7 +162,7 @@ void EmalLogoSettingsTest::laterBuildsKeepWhatIsStored()
     QVERIFY(isIdentifier(toText(email(t).get("UserID"))));
     QVERIFY(toText(email(t).get("UserID")) != id);
     QCOMPARE(third.at("town").text(), QString("Springfield"));
-    QCOMPARE(third.at("yourMessage").text(), emalLogoSettings::placeholder("yourMessage"));
+    QCOMPARE(third.at("yourMessage").text(), emalLogoSettings::placedText("yourMessage"));
 }
 
 void EmalLogoSettingsTest::fieldsClearOncePerOpening_data()
@@ -172,7 +176,8 @@ void EmalLogoSettingsTest::fieldsClearOncePerOpening()
 {
     QFETCH(QString, field);
     TestContext t;
-    email(t).set("yourCompany", QString("Acme Print"));
+    for (const QString& other : fields)
+        email(t).set(other, QString("Acme Print"));
     email(t).set(field, QString("saved value"));
     {
         emalLogoSettings s(t.context());
@@ -234,6 +239,40 @@ void EmalLogoSettingsTest::saveStoresTheTextsOnly()
     QCOMPARE(email(t).get("yourCompany"), StoredValue(QString("Acme & Sons")));
 }
 
+// Presets that earlier versions stored as values, this screen's and the registration's: shown
+// empty (the preset only drawn) and saved empty; a value that merely looks alike stays.
+void EmalLogoSettingsTest::storedPresetsShowAndSaveEmpty_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("this screen's company") << "yourCompany" << "Your Company Name" << "";
+    QTest::newRow("the registration's company") << "yourCompany" << "company" << "";
+    QTest::newRow("the registration's zip") << "zip" << "postal code" << "";
+    QTest::newRow("this screen's zip") << "zip" << "Zip Code" << "";
+    QTest::newRow("the registration's state") << "stateBox" << "state" << "";
+    QTest::newRow("this screen's phone") << "yourPhone" << "Phone Number" << "";
+    QTest::newRow("another field's preset is a value") << "town" << "country" << "country";
+    QTest::newRow("a value in other case") << "zip" << "Postal Code" << "Postal Code";
+    QTest::newRow("the default message stays") << "yourMessage" << emalLogoSettings::placedText("yourMessage")
+                                                << emalLogoSettings::placedText("yourMessage");
+}
+
+void EmalLogoSettingsTest::storedPresetsShowAndSaveEmpty()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    TestContext t;
+    email(t).set("yourCompany", QString("Acme Print"));
+    email(t).set(field, stored);
+    emalLogoSettings s(t.context());
+    QCOMPARE(s.at(field).text(), shown);
+    QVERIFY(s.tap("generalSave"));
+    QCOMPARE(email(t).get(field), StoredValue(shown));
+}
+
 void EmalLogoSettingsTest::backDiscardsUnsavedTexts()
 {
     TestContext t;
@@ -243,7 +282,7 @@ void EmalLogoSettingsTest::backDiscardsUnsavedTexts()
     QSignalSpy closed(&s, &Screen::closeRequested);
     QVERIFY(s.tap("generalBack"));
     QCOMPARE(closed.count(), 1);
-    QCOMPARE(email(t).get("town"), StoredValue(emalLogoSettings::placeholder("town")));
+    QCOMPARE(email(t).get("town"), StoredValue(emalLogoSettings::placedText("town")));
     // Left: its handlers are gone.
     QVERIFY(!s.tap("generalSave"));
     QVERIFY(!s.tap("uploadLogo"));

@@ -49,17 +49,23 @@ class AccountEndToEndTest : public QObject
     QtTransport m_transport;
     std::unique_ptr<ServiceClient> m_client;
 
-    // The cleaned reply to a form request, or "<no reply>".
-    QString cleanedReply(const QString& path, const FormFields& fields)
+    // The reply's text to a form request, or "<no reply>".
+    QString reply(const QString& path, const FormFields& fields)
     {
         const Outcome out = await(m_client->formRequest(path, fields));
-        return out.completed ? standardChain(replyText(out.body)) : QStringLiteral("<no reply>");
+        return out.completed ? replyText(out.body) : QStringLiteral("<no reply>");
     }
 
+    QString cleanedReply(const QString& path, const FormFields& fields)
+    {
+        const QString text = reply(path, fields);
+        return text == QLatin1String("<no reply>") ? text : standardChain(text);
+    }
+
+    // The sign-in's reply text.
     QString signIn(const QString& typedEmail, const QString& typedPassword)
     {
-        return cleanedReply(QStringLiteral("customerAuth.php"),
-                            {{"emailToCheck", typedEmail}, {"passToCheck", typedPassword}});
+        return reply(QStringLiteral("customerAuth.php"), {{"emailToCheck", typedEmail}, {"passToCheck", typedPassword}});
     }
 
 private slots:
@@ -82,9 +88,9 @@ private slots:
 
     void signInReturnsEveryFieldAsSent()
     {
-        const QString cleaned = signIn(email, password);
-        QVERIFY(!isErrorReply(cleaned));
-        const QStringList fields = splitFields(cleaned);
+        const QString replied = signIn(email, password);
+        QVERIFY(!isErrorReply(standardChain(replied)));
+        const QStringList fields = recordFields(replied);
         QCOMPARE(fields.size(), 10);
         QCOMPARE(fields.at(0), email);
         QCOMPARE(fields.at(1), company);
@@ -129,11 +135,11 @@ private slots:
         QFETCH(QString, typedPassword);
         QFETCH(bool, accepted);
 
-        const QString cleaned = signIn(typedEmail, typedPassword);
-        QVERIFY(cleaned != QLatin1String("<no reply>"));
-        QCOMPARE(isErrorReply(cleaned), !accepted);
+        const QString replied = signIn(typedEmail, typedPassword);
+        QVERIFY(replied != QLatin1String("<no reply>"));
+        QCOMPARE(isErrorReply(standardChain(replied)), !accepted);
         if (accepted)
-            QCOMPARE(splitFields(cleaned).value(9), name);
+            QCOMPARE(recordFields(replied).value(9), name);
     }
 
     void logHoldsNoPassword()

@@ -219,10 +219,11 @@ void MailerE2e::refusedQuoteStoresNothing()
     noCredentials.erase("emailToCheck");
     noCredentials.erase("passToCheck");
     QCOMPARE(post(m_server, "/writeQuote.php", noCredentials).status, 401);
-    httplib::Params separator = quoteRecord();
-    separator.erase("PaperStock");
-    separator.emplace("PaperStock", "a---b");
-    QCOMPARE(post(m_server, "/writeQuote.php", separator).status, 400);
+    // A value that is no text (a cut UTF-8 sequence).
+    httplib::Params notText = quoteRecord();
+    notText.erase("PaperStock");
+    notText.emplace("PaperStock", "a\xC3");
+    QCOMPARE(post(m_server, "/writeQuote.php", notText).status, 400);
     // No number was taken by the refused ones.
     QCOMPARE(QString::fromStdString(post(m_server, "/writeQuote.php", quoteRecord()).body).toLongLong(), before + 1);
 }

@@ -1,6 +1,6 @@
 // The quote listing, the re-send and the order on the real stand-in service over HTTP, as the
 // app sends them: each broker lists only his own quotes and only with his password; the listing
-// read with the app's own cleaning gives every record its 18 fields whatever the values hold; a
+// read with the app's own reading gives every value back as stored, whatever it holds; a
 // re-send goes only to a customer of the broker's quotes or to the broker, an order only to the
 // estimating desk, both counted against the hourly limit.
 #include "quotelisting.h"
@@ -11,8 +11,6 @@
 #include <httplib.h>
 
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QtTest>
 
 using brellow::test::MailFile;
@@ -141,7 +139,7 @@ private slots:
     void eachBrokerListsHisOwnQuotes();
     void listingNeedsThePassword_data();
     void listingNeedsThePassword();
-    void awkwardValuesKeepTheirFields();
+    void awkwardValuesReadBackAsStored();
     void resendRecipients_data();
     void resendRecipients();
     void resendToTheAddressAsTheAppShowsIt();
@@ -192,7 +190,7 @@ void QuoteListingE2e::eachBrokerListsHisOwnQuotes()
     QCOMPARE(anns[1][17], "second@client.example");
     // Positions the app does not read carry the rest of the record.
     QCOMPARE(anns[1][5], "No");
-    QCOMPARE(anns[1][8], "NA");  // the reply's first escaped slash goes with its escape
+    QCOMPARE(anns[1][8], "N/A");
     QCOMPARE(anns[1][16], QString::fromStdString(ann));
     QCOMPARE(anns[1][13], "217");
     QCOMPARE(anns[1][14], "180");
@@ -237,51 +235,37 @@ void QuoteListingE2e::listingNeedsThePassword()
     QCOMPARE(json->status, 400);
 }
 
-// A record of values that hold "-" and "~" at every place, with quotes, slashes and backslashes
-// beside them: the app's cleaning still finds 18 fields in every record, the plain values read as
-// stored, and a reader that unescapes each field after the split gets every value back exactly.
-void QuoteListingE2e::awkwardValuesKeepTheirFields()
+// Records of values that hold "-" and "~" at every place, the separators themselves, quotes,
+// slashes, backslashes and letters past ASCII: the service stores them, and the app's reading
+// finds 18 fields in every record, each value as stored.
+void QuoteListingE2e::awkwardValuesReadBackAsStored()
 {
     const std::string awkward = "awkward@broker.example";
     QVERIFY(registerBroker(m_server, awkward));
     const Record tricky = {"-", "Front: 4/Color -", "~100# C2S~", "3.5 x 2-", "--", "-Fold-, ~Score~", "\"-Gloss-\"",
                            "N/A-", "~~", "-\\", "21-", "-48", "217~", "~180", "-20-", "a-b@broker.example",
                            "x-y@client.example"};
-    const long long number = writeQuote(m_server, awkward, tricky);
-    const Record plain = flatSheet(awkward, "Plain-Customer@client.example");
-    const long long after = writeQuote(m_server, awkward, plain);
-    QVERIFY(number > 0 && after > 0);
+    Record separators = flatSheet(awkward, "jo---doe@example.com");
+    separators[2] = "A---B";
+    separators[5] = "Fold ~~~ Score---";
+    Record letters = flatSheet(awkward, "Plain-Customer@client.example");
+    letters[2] = "Opake Weiß 100g 12×18";
+    letters[5] = "Kraft – brown, café \\u002d 😀";
+    const std::vector<Record> stored{tricky, separators, letters};
+    std::vector<long long> numbers;
+    for (const Record& record : stored) {
+        numbers.push_back(writeQuote(m_server, awkward, record));
+        QVERIFY(numbers.back() > 0);
+    }
 
-    const Reply reply = listing(m_server, awkward);
-    const QList<QStringList> records = appRecords(reply.body);
-    QCOMPARE(records.size(), 3);
-    QCOMPARE(records[0].size(), 18);
-    QCOMPARE(records[1].size(), 18);
-    QCOMPARE(records[0][0], QString::number(number));
-    QCOMPARE(records[1][0], QString::number(after));
-    // A dash between letters is not escaped.
-    QCOMPARE(records[0][17], "x-y@client.example");
-    QCOMPARE(records[1][17], "Plain-Customer@client.example");
-    QCOMPARE(records[1][3], "100# C2S Cover 12x18");
-    QCOMPARE(records[1][13], "217");
-
-    // What the service takes the app to show is what the app's cleaning shows.
-    const auto shown = brellow::server::shownCustomerAddresses(reply.body);
-    QCOMPARE(shown.size(), std::size_t(2));
-    QCOMPARE(QString::fromStdString(shown[0]), records[0][17]);
-    QCOMPARE(QString::fromStdString(shown[1]), records[1][17]);
-
-    // Split first, then unescape: every value as stored.
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(reply.body));
-    QVERIFY(document.isArray());
-    const QString raw = QString::fromStdString(reply.body).mid(2).chopped(2);
-    const QStringList rawRecords = raw.split(QStringLiteral("~~~"));
-    QCOMPARE(rawRecords.size(), 3);
-    const QStringList fields = rawRecords[0].split(QStringLiteral("---"));
-    QCOMPARE(fields.size(), 18);
-    for (std::size_t i = 0; i < tricky.size(); ++i) {
-        const QJsonDocument value = QJsonDocument::fromJson(("[\"" + fields[qsizetype(i) + 1] + "\"]").toUtf8());
-        QCOMPARE(value.array().at(0).toString(), QString::fromStdString(tricky[i]));
+    const QList<QStringList> records = appRecords(listing(m_server, awkward).body);
+    QCOMPARE(records.size(), 4);
+    for (std::size_t r = 0; r < stored.size(); ++r) {
+        const QStringList& fields = records[qsizetype(r)];
+        QCOMPARE(fields.size(), 18);
+        QCOMPARE(fields[0], QString::number(numbers[r]));
+        for (std::size_t i = 0; i < stored[r].size(); ++i)
+            QCOMPARE(fields[qsizetype(i) + 1], QString::fromStdString(stored[r][i]));
     }
 }
 
@@ -324,8 +308,8 @@ void QuoteListingE2e::resendRecipients()
     QCOMPARE(mail.parts.value("text/html"), QString::fromLatin1(invoiceDocument));
 }
 
-// An address stored with a slash is shown by the app without it when it holds the reply's first
-// escaped slash; the app re-sends to what it shows, and the service takes that.
+// An address stored with a slash is shown by the app as stored, and a re-send to it is taken; the
+// address without its slash (as the app once showed it) is no customer's.
 void QuoteListingE2e::resendToTheAddressAsTheAppShowsIt()
 {
     const std::string carol = "carol@broker.example";
@@ -338,10 +322,9 @@ void QuoteListingE2e::resendToTheAddressAsTheAppShowsIt()
     const QList<QStringList> records = appRecords(listing(m_server, carol).body);
     QCOMPARE(records.size(), 2);
     const QString shown = records[0][17];
-    QCOMPARE(shown, "deptsales@client.example");
+    QCOMPARE(shown, "dept/sales@client.example");
     QCOMPARE(post(m_server, "/emailer/newemailer2.php", resend(shown.toStdString(), carol)).status, 200);
-    // As stored, too.
-    QCOMPARE(post(m_server, "/emailer/newemailer2.php", resend("dept/sales@client.example", carol)).status, 200);
+    QCOMPARE(post(m_server, "/emailer/newemailer2.php", resend("deptsales@client.example", carol)).status, 403);
 }
 
 void QuoteListingE2e::orderGoesToTheEstimatingDesk()

@@ -63,23 +63,40 @@ class RegWindowE2E : public QObject
 private slots:
     void initTestCase() { QVERIFY2(m_server.start(), qPrintable(m_server.errorString())); }
 
+    // Each row registers its own account; the others hold values that start or end with "-", or
+    // hold a separator, a slash or letters past ASCII, which the record escapes and the app's
+    // reading gives back as typed.
+    void registerThenSignInFromASecondInstallation_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QStringList>("values");  // name, company, address, city, state, zip, phone, country
+
+        QTest::newRow("plain values") << email
+                                      << QStringList{"Ann Example", "Print & Co", "1 Main St", "Springfield", "IL",
+                                                     "62701", "+1 555 0100", "USA"};
+        QTest::newRow("values starting or ending with a dash")
+            << QStringLiteral("zed@example.com")
+            << QStringList{"-Zed-", "Print Co", "1 Main St", "Zurich", "-", "8000-", "555-0100-", "CH"};
+        QTest::newRow("separators, slashes, letters past ASCII")
+            << QStringLiteral("jo---doe@example.com")
+            << QStringList{"Jo~~~Doe", QStringLiteral("Opake Weiß/Co"), "A---B 1", "~", "ZH", "8000", "555", "-CH"};
+    }
+
     void registerThenSignInFromASecondInstallation()
     {
+        QFETCH(QString, email);
+        QFETCH(QStringList, values);
+        const QStringList fields{"nameText", "coText",   "addyText",  "cityText",
+                                 "stateText", "zipText", "phoneText", "countryText"};
         {
             LiveApp first(m_server.baseUrl(), QStringLiteral("admin"), QStringLiteral("unused"));
             regWindow* dialog = openDialog(first);
             dialog->logIn()->tap("regBtn");
             regInfo& slide = *dialog->registration();
-            typeInto(slide, "nameText", "Ann Example");
             typeInto(slide, "emailText", email);
             typeInto(slide, "passwordText", password);
-            typeInto(slide, "coText", "Print & Co");
-            typeInto(slide, "addyText", "1 Main St");
-            typeInto(slide, "cityText", "Springfield");
-            typeInto(slide, "stateText", "IL");
-            typeInto(slide, "zipText", "62701");
-            typeInto(slide, "phoneText", "+1 555 0100");
-            typeInto(slide, "countryText", "USA");
+            for (qsizetype i = 0; i < fields.size(); ++i)
+                typeInto(slide, fields[i], values[i]);
             slide.tap("regBtn2");
             QVERIFY(waitFor([&] { return panelShown(first, "regConfirm") || panelShown(first, "errorMC6"); }));
             QVERIFY(panelShown(first, "regConfirm"));
@@ -107,11 +124,10 @@ private slots:
         QCOMPARE(heldPassword(second), std::optional<QString>(password));
         const Store store = second.context().stores().open(emailSettingsStore);
         QCOMPARE(toText(store.get(yourEmailKey)), email);
-        QCOMPARE(toText(store.get(yourNameKey)), QString("Ann Example"));
-        QCOMPARE(toText(store.get(yourCompanyKey)), QString("Print & Co"));
-        QCOMPARE(toText(store.get(townKey)), QString("Springfield"));
-        QCOMPARE(toText(store.get(yourPhoneKey)), QString("+1 555 0100"));
-        QCOMPARE(toText(store.get(countryKey)), QString("USA"));
+        const QStringList keys{yourNameKey, yourCompanyKey, yourAddressKey, townKey,
+                               stateBoxKey, zipKey,         yourPhoneKey,   countryKey};
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            QCOMPARE(toText(store.get(keys[i])), values[i]);
         QVERIFY(!m_server.log().contains(password.toUtf8()));
     }
 };

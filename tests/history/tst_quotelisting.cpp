@@ -258,6 +258,28 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("<br> Coating: Gloss Coating<br> <br> Additional Operations: <br>Folding")));
         QVERIFY(html.contains(QStringLiteral("src=\"http://127.0.0.1:8710/logo/brellow.png\"")));
     }
+
+    // From the listing as the shop escapes it to the documents of a re-send and an order: the
+    // text as stored, never the escapes.
+    void documentsFromAnEscapedListing()
+    {
+        const QList<QStringList> listed = listedQuotes(parsed(
+            R"(["587---Flat Sheet---Front: 4\/Color---Opake Wei\u00df 100g 12\u00d718---3.5 x 2---No---)"
+            R"(Kraft \u2013 brown, caf\u00e9---Gloss---N\/A---1000---N\/A---21---48---217---155---40---)"
+            R"(ann@broker.example---jo\u002d\u002d\u002ddoe@example.com~~~"])")).records;
+        const auto found = findQuote(listed, 587);
+        QVERIFY(found);
+        const QuoteDetailsTexts shown = quoteDetailsTexts(*found);
+        QCOMPARE(shown.custEmail, QStringLiteral("jo---doe@example.com"));
+        for (StoredQuoteAction action : {StoredQuoteAction::Resend, StoredQuoteAction::Order}) {
+            const QString html =
+                quoteDocumentHtml(storedQuoteDocument(QuoteDocument(), action, QStringLiteral(" 587"), shown));
+            QVERIFY(html.contains(QStringLiteral("Paper: Opake Weiß 100g 12×18")));
+            QVERIFY(html.contains(QStringLiteral("Kraft – brown, café")));
+            QVERIFY(html.contains(QStringLiteral("Colors: Front: 4/Color")));
+            QVERIFY(!html.contains(QStringLiteral("u00")));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(QuoteListingTest)

@@ -26,8 +26,7 @@ private slots:
     void addressMatching_data();
     void addressMatching();
     void recordFieldPositions();
-    void jsonEscaping_data();
-    void jsonEscaping();
+    void signInReplies();
 };
 
 void AccountRules::formBodyDecoded_data()
@@ -79,8 +78,9 @@ void AccountRules::recordValues_data()
 
     QTest::newRow("empty") << std::string() << true;
     QTest::newRow("two hyphens and tildes") << std::string("a--b~~c") << true;
-    QTest::newRow("field separator") << std::string("a---b") << false;
-    QTest::newRow("record separator") << std::string("a~~~b") << false;
+    // The replies escape them so that they cannot join a separator.
+    QTest::newRow("field separator") << std::string("a---b") << true;
+    QTest::newRow("record separator") << std::string("a~~~b") << true;
     QTest::newRow("at the limit") << std::string(maxAccountValueBytes, 'a') << true;
     QTest::newRow("past the limit") << std::string(maxAccountValueBytes + 1, 'a') << false;
     QTest::newRow("text beyond ASCII") << std::string("ö€漢😀") << true;
@@ -138,26 +138,24 @@ void AccountRules::recordFieldPositions()
     QCOMPARE(accountRecord(Account{}), std::string("---------------------------"));
 }
 
-void AccountRules::jsonEscaping_data()
+// The sign-in's answer: one JSON string, each value escaped so that none starting or ending with
+// "-" (or holding a separator) joins the "---" beside it.
+void AccountRules::signInReplies()
 {
-    QTest::addColumn<std::string>("text");
-    QTest::addColumn<std::string>("json");
-
-    QTest::newRow("plain") << std::string("Error") << std::string(R"(["Error"])");
-    QTest::newRow("empty") << std::string() << std::string(R"([""])");
-    QTest::newRow("quote and backslash") << std::string(R"(a"b\c)") << std::string(R"(["a\"b\\c"])");
-    QTest::newRow("short escapes") << std::string("\b\f\n\r\t") << std::string(R"(["\b\f\n\r\t"])");
-    QTest::newRow("other control characters")
-        << std::string("\x01\x1f", 2) + std::string(1, '\0') << std::string(R"(["\u0001\u001f\u0000"])");
-    QTest::newRow("slash and separators") << std::string("1/2---+&=%") << std::string(R"(["1/2---+&=%"])");
-    QTest::newRow("UTF-8 unescaped") << std::string("ö€漢😀") << std::string("[\"ö€漢😀\"]");
-}
-
-void AccountRules::jsonEscaping()
-{
-    QFETCH(std::string, text);
-    QFETCH(std::string, json);
-    QCOMPARE(jsonStringArray(text), json);
+    QCOMPARE(signInReply(nullptr), std::string(R"(["Error"])"));
+    Account account;
+    account.email = "jo---doe@example.com";
+    account.name = "-Zed-";
+    account.company = "Print/Co \"A\"";
+    account.address = "Weiß 1\n";
+    account.city = "~";
+    account.state = "-";
+    account.zip = "8000-";
+    account.phone = "555-0100-";
+    account.country = "CH";
+    QCOMPARE(signInReply(&account),
+             std::string("[\"jo\\u002d\\u002d\\u002ddoe@example.com---Print\\/Co \\\"A\\\"---Wei\\u00df 1\\n---\\u007e"
+                         "---\\u002d---CH---8000\\u002d---555-0100\\u002d------\\u002dZed\\u002d\"]"));
 }
 
 QTEST_GUILESS_MAIN(AccountRules)

@@ -574,9 +574,8 @@ void ServerHttp::registeredAccountSignsIn()
                                       "",
                                       "Ann Example"};
         QCOMPARE(json.array().at(0).toString(), expected.join("---"));
-        // Text beyond ASCII is sent as UTF-8, not as escapes: the app reads the reply by
-        // removing characters, not by parsing it.
-        QVERIFY(auth->body.find("ö€漢") != std::string::npos);
+        // Escaped as the shop escapes its JSON: the slash, and text beyond ASCII as \u escapes.
+        QVERIFY(auth->body.find("1\\/2 \\u00f6\\u20ac\\u6f22") != std::string::npos);
     }
 
     // A second registration of the address, in any case, is refused and changes nothing.
@@ -609,9 +608,6 @@ void ServerHttp::refusedRegistrationStoresNothing_data()
     QTest::newRow("no address") << registration("", password) << "Invalid";
     QTest::newRow("address of spaces") << registration(" \t ", password) << "Invalid";
     QTest::newRow("empty password") << registration(email, "") << "Invalid";
-    QTest::newRow("field separator") << registration(email, password, {{"Company", "Print---Co"}}) << "Invalid";
-    QTest::newRow("field separator in the address") << registration("bob---x@shop.example", password) << "Invalid";
-    QTest::newRow("record separator") << registration(email, password, {{"City", "Spring~~~field"}}) << "Invalid";
     QTest::newRow("value too long") << registration(email, password, {{"Address", std::string(1001, 'a')}})
                                     << "Invalid";
     QTest::newRow("password too long") << registration(email, std::string(1001, 'p')) << "Invalid";
@@ -831,8 +827,6 @@ void ServerHttp::accountRequestsRefused_data()
         << paths[1] << signedFor(ann, annPass, {{"Old", ann}, {"New", " BOB@shop.example"}}) << 409 << "Exists";
     QTest::newRow("changeUser: new address empty")
         << paths[1] << signedFor(ann, annPass, {{"Old", ann}, {"New", " "}}) << 400 << "Invalid";
-    QTest::newRow("changeUser: new address with a separator")
-        << paths[1] << signedFor(ann, annPass, {{"Old", ann}, {"New", "a---b@shop.example"}}) << 400 << "Invalid";
     QTest::newRow("changeUser: new address the mailer refuses")
         << paths[1] << signedFor(ann, annPass, {{"Old", ann}, {"New", "ann@gmailcom"}}) << 400 << "Invalid";
     QTest::newRow("changeUser: no Old") << paths[1] << signedFor(ann, annPass, {{"New", "new@shop.example"}}) << 403
@@ -841,8 +835,6 @@ void ServerHttp::accountRequestsRefused_data()
         << paths[2] << signedFor(bob, bobPass, pass) << 403 << "Error";
     QTest::newRow("changePass: empty new password")
         << paths[2] << signedFor(ann, annPass, {{"New", ""}, {"User", ann}}) << 400 << "Invalid";
-    QTest::newRow("changeUserDetails: field separator")
-        << paths[0] << signedFor(ann, annPass, details(ann, "Print---Co")) << 400 << "Invalid";
 }
 
 // A refused account request changes nothing of either account.

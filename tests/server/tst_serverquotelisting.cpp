@@ -1,5 +1,6 @@
 // The quote listing as text: how one value is written in it, the whole reply, and that no value,
 // whatever it holds, can shift the fields after it.
+#include "jsontext.h"
 #include "quotelisting.h"
 
 #include <QJsonArray>
@@ -36,7 +37,7 @@ const std::vector<std::string>& awkwardValues()
     static const std::vector<std::string> values = {
         "-", "~", "--", "~~", "-x", "x-", "~x", "x~", "-x-", "~x~", "a--b", "a~~b", "-~-~", "--\"--", "x\\-",
         "\"-", "-\"", ",-", "-,", "/-", "-/", "[-]", "]~[", "\\", "\"", "a/b/c", "é-", "-😀-", "\n-\t", "",
-        "x-y", "x~y"};
+        "x-y", "x~y", "A---B", "jo---doe@example.com", "~~~", "a~~~b---c"};
     return values;
 }
 
@@ -52,7 +53,6 @@ private slots:
     void wholeReply();
     void noValueShiftsTheFields_data();
     void noValueShiftsTheFields();
-    void customerAddressesAsShown();
 };
 
 void QuoteListing::values_data()
@@ -80,13 +80,15 @@ void QuoteListing::values_data()
     QTest::newRow("dash next to a comma") << "a,-b" << "a,\\u002db";
     QTest::newRow("dash next to a bracket") << "[-]" << "[\\u002d]";
     QTest::newRow("dash next to a letter past ASCII") << "é-é" << "\\u00e9-\\u00e9";
+    QTest::newRow("a field separator inside") << "A---B" << "A\\u002d\\u002d\\u002dB";
+    QTest::newRow("a record separator inside") << "x~~~y" << "x\\u007e\\u007e\\u007ey";
 }
 
 void QuoteListing::values()
 {
     QFETCH(QString, value);
-    QTEST(QString::fromStdString(listingValue(value.toStdString())), "written");
-    QCOMPARE(unescaped(QString::fromStdString(listingValue(value.toStdString()))), value);
+    QTEST(QString::fromStdString(jsonText(value.toStdString())), "written");
+    QCOMPARE(unescaped(QString::fromStdString(jsonText(value.toStdString()))), value);
 }
 
 void QuoteListing::wholeReply()
@@ -142,25 +144,6 @@ void QuoteListing::noValueShiftsTheFields()
         for (std::size_t i = 0; i < quote.record.size(); ++i)
             QCOMPARE(unescaped(fields[qsizetype(i) + 1]), QString::fromStdString(quote.record[i]));
     }
-}
-
-// The reading the app makes loses the first escaped slash of the reply and one of each record; an
-// address without slashes, quotes or backslashes reads as stored.
-void QuoteListing::customerAddressesAsShown()
-{
-    QVERIFY(shownCustomerAddresses(quoteListing({})).empty());
-    StoredQuote plain = quoteOf(1000, "x");
-    plain.record.back() = "Cust@Client.example";
-    StoredQuote slashed = quoteOf(1001, "x");
-    slashed.record.back() = "a/b@client.example";
-    StoredQuote dashed = quoteOf(1002, "x");
-    dashed.record.back() = "john-doe@client.example";
-    const auto shown = shownCustomerAddresses(quoteListing({plain, slashed, dashed}));
-    QCOMPARE(shown.size(), std::size_t(3));
-    QCOMPARE(shown[0], "Cust@Client.example");
-    // The first escaped slash of the whole reply goes with its escape.
-    QCOMPARE(shown[1], "ab@client.example");
-    QCOMPARE(shown[2], "john-doe@client.example");
 }
 
 QTEST_APPLESS_MAIN(QuoteListing)

@@ -5,7 +5,7 @@
 using namespace brellow;
 
 namespace {
-enum class Chain { Standard, StripAll, QuoteList };
+enum class Chain { Standard, StripAll };
 }
 Q_DECLARE_METATYPE(Chain)
 
@@ -75,16 +75,6 @@ private slots:
         strip("strip-all JSON string", "\"123\"", "123");
         strip("strip-all array keeps brackets", "[\"123\"]", "[123]");
         strip("strip-all every quote and backslash", "a\"b\\c\\\"d", "abcd");
-
-        const auto list = [](const char* name, const QByteArray& reply, const QStringList& records) {
-            QTest::newRow(name) << Chain::QuoteList << reply << records << false << false;
-        };
-        list("quote list two records", "[\"1---a\\/b---x~~~2---c\\/d---y~~~\"]",
-             {"1---ab---x", "2---c\\/d---y", ""});
-        list("quote list empty fields", "[\"7------z~~~\"]", {"7------z", ""});
-        list("quote list without records", "[\"\"]", {""});
-        // Not wrapped in a one-string array: only the first of the two quotes goes (step 6).
-        list("quote list plain Error", "Error", {"Error\""});
     }
 
     void chains()
@@ -107,9 +97,6 @@ private slots:
         case Chain::StripAll:
             QCOMPARE(stripAll(text), expected.value(0));
             break;
-        case Chain::QuoteList:
-            QCOMPARE(quoteListRecords(text), expected);
-            break;
         }
     }
 
@@ -124,18 +111,50 @@ private slots:
             << QList<QStringList>{{"1000", "Flat Sheet", "a@b.example"}, {""}};
         QTest::newRow("empty field is six dashes")
             << QByteArray(R"(["1------x~~~"])") << QList<QStringList>{{"1", "", "x"}, {""}};
-        // Escaped slashes come out by their place: the first record loses its first and third,
-        // keeping the second plain; the second keeps its first plain and loses its second.
-        QTest::newRow("escaped slashes by their place")
+        QTest::newRow("two records with escaped slashes")
+            << QByteArray(R"(["1---a\/b---x~~~2---c\/d---y~~~"])")
+            << QList<QStringList>{{"1", "a/b", "x"}, {"2", "c/d", "y"}, {""}};
+        // Every escaped slash is read as a slash, wherever it stands.
+        QTest::newRow("escaped slashes read wherever they stand")
             << QByteArray(R"(["a\/b\/c\/d~~~e\/f\/g~~~"])")
-            << QList<QStringList>{{"ab/cd"}, {"e/fg"}, {""}};
+            << QList<QStringList>{{"a/b/c/d"}, {"e/f/g"}, {""}};
         QTest::newRow("empty array") << QByteArray("[]") << QList<QStringList>{{"[]"}};
         QTest::newRow("empty reply") << QByteArray() << QList<QStringList>{{""}};
-        // The listing's escapes are not decoded: the first backslash of the whole reply goes in the
-        // first steps and a record's first one after the split, the rest stay.
-        QTest::newRow("escaped letters keep what the removals leave")
+        QTest::newRow("without records") << QByteArray(R"([""])") << QList<QStringList>{{""}};
+        // Not wrapped in a one-string array: only the first of the two quotes goes (step 6).
+        QTest::newRow("plain Error") << QByteArray("Error") << QList<QStringList>{{"Error"}};
+        // The shop's \u escapes, as it sends every character past ASCII.
+        QTest::newRow("escaped letters")
             << QByteArray(R"(["7---Caf\u00e9---\u00e9~~~8---\u00e9\u00e9~~~"])")
-            << QList<QStringList>{{"7", "Cafu00e9", "\\u00e9"}, {"8", "u00e9\\\\u00e9"}, {""}};
+            << QList<QStringList>{{"7", QStringLiteral("Café"), QStringLiteral("é")}, {"8", QStringLiteral("éé")}, {""}};
+        QTest::newRow("non-ASCII stock and dash")
+            << QByteArray(R"(["7---Opake Wei\u00df 100g 12\u00d718---Kraft \u2013 brown, caf\u00e9~~~"])")
+            << QList<QStringList>{{"7", QStringLiteral("Opake Weiß 100g 12×18"), QStringLiteral("Kraft – brown, café")},
+                                  {""}};
+        QTest::newRow("character past U+FFFF as a pair")
+            << QByteArray(R"(["7---a\ud83d\ude00b~~~"])") << QList<QStringList>{{"7", QStringLiteral("a😀b")}, {""}};
+        QTest::newRow("uppercase hex") << QByteArray(R"(["7---\u00C9~~~"])")
+                                       << QList<QStringList>{{"7", QStringLiteral("É")}, {""}};
+        // Escaped separators, quotes and backslashes are values, never separators or removals.
+        QTest::newRow("escaped dashes and tildes are no separators")
+            << QByteArray(R"(["7---\u002d---A\u002d\u002d\u002dB---\u007e\u007e\u007e~~~"])")
+            << QList<QStringList>{{"7", "-", "A---B", "~~~"}, {""}};
+        QTest::newRow("escaped quotes, backslashes and controls")
+            << QByteArray("[\"7---\\\"12\\\" x\\\"---a\\\\b\\\\---l\\nm\\u0001~~~\"]")
+            << QList<QStringList>{{"7", "\"12\" x\"", "a\\b\\", "l\nm\x01"}, {""}};
+        // A backslash that starts no escape stays, read by the removals as before; the rest decodes.
+        QTest::newRow("malformed escapes keep the rest")
+            << QByteArray(R"(["7---\u12---\uZZZZ\u00e9---x\~~~"])")
+            << QList<QStringList>{{"7", "u12", QStringLiteral("\\uZZZZé"), "x\\\\"}, {""}};
+        QTest::newRow("half a pair is no character")
+            << QByteArray(R"(["7---\ud800x---\udc00~~~"])")
+            << QList<QStringList>{{"7", QStringLiteral("\ufffdx"), QStringLiteral("\ufffd")}, {""}};
+        QTest::newRow("escape cut short at the end") << QByteArray("[\"7---\\u00e")
+                                                     << QList<QStringList>{{"7", "u00e"}};
+        // A record's own backslashes meet its removals: the first comma and backslash goes after
+        // its first backslash, then one more backslash.
+        QTest::newRow("record's comma and backslash removed")
+            << QByteArray(R"(["7---a\q,\q~~~"])") << QList<QStringList>{{"7", "aqq"}, {""}};
     }
     void quoteListing()
     {

@@ -142,6 +142,7 @@ private slots:
     void missingSenderKeysAreEmpty();
     void refusedCredentialsSignOut();
     void sendOutlivesTheScreen();
+    void storedPresetsAreNoDetails();
 };
 
 void QuoteEmailTest::neverSignedInGetsTheSignInDialog()
@@ -634,6 +635,34 @@ void QuoteEmailTest::sendOutlivesTheScreen()
     QCOMPARE(panelsNamed(f.t, "errorMC2").size(), 1);
     f.t.clock.advance(quoteNotSentMs);
     QVERIFY(panelsNamed(f.t, "errorMC2").isEmpty());
+}
+
+// A registration that left its fields untouched once stored their presets as the broker's
+// details: they go to the shop and into the e-mails' footer as empty.
+void QuoteEmailTest::storedPresetsAreNoDetails()
+{
+    Fixture f;
+    Store email = emailSettings(f.t);
+    email.set(yourCompanyKey, QStringLiteral("company"));
+    email.set(townKey, QStringLiteral("city"));
+    email.set(zipKey, QStringLiteral("postal code"));
+    email.set(yourPhoneKey, QStringLiteral("Phone Number"));
+    email.commit();
+    f.send();
+    const QHash<QString, QString> company = f.fields(0);
+    for (const char* name : {"Company", "City", "Zip", "Phone"})
+        QVERIFY2(company.value(name).isEmpty(), name);
+    QCOMPARE(company.value("Address"), QString("1 Main St"));
+    f.t.transport.complete(1, "1000");
+    // The customer's copy, then (once it was taken) the broker's.
+    for (std::size_t i : {2, 3}) {
+        QVERIFY(f.t.transport.count() > i);
+        const QString html = f.fields(i).value("myText");
+        QVERIFY(html.contains("1 Main St"));
+        for (const char* preset : {"<b>company</b>", "city", "postal code", "Phone Number"})
+            QVERIFY2(!html.contains(preset), preset);
+        f.t.transport.complete(i, "Success");
+    }
 }
 
 QTEST_GUILESS_MAIN(QuoteEmailTest)

@@ -35,7 +35,35 @@ class AccountDetailsViews : public QObject
     Q_OBJECT
 private slots:
     void detailsAndDialogs();
+    void storedPresetsShowEmpty();
 };
+
+// An account registered with only its address and password by an earlier version holds the
+// registration's presets as its details: the screen shows them empty, not as the broker's.
+void AccountDetailsViews::storedPresetsShowEmpty()
+{
+    TestContext t;
+    Store store = t->stores().open(emailSettingsStore);
+    store.set(yourEmailKey, email);
+    store.set(yourNameKey, QStringLiteral("name"));
+    store.set(yourCompanyKey, QStringLiteral("company"));
+    store.set(yourAddressKey, QStringLiteral("street address"));
+    store.set(townKey, QStringLiteral("city"));
+    store.set(stateBoxKey, QStringLiteral("state"));
+    store.set(zipKey, QStringLiteral("postal code"));
+    store.set(yourPhoneKey, QStringLiteral("phone"));
+    store.set(countryKey, QStringLiteral("country"));
+    store.commit();
+    t.credentials.write(accountPasswordKey, QString::fromLatin1(typedPassword));
+    auto& screen = *t->screens().open<registrationInfo>(t.context());
+    test::ViewStage stage(screen, QStringLiteral(SCREENSHOT_DIR));
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    stage.settle();
+    for (const auto& [name, preset] : registrationInfo::fieldPresets())
+        QCOMPARE(stage.shownText(name), name == yourEmailKey ? email : QString());
+    stage.shot("account-details-stored-presets.png");
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
+}
 
 void AccountDetailsViews::detailsAndDialogs()
 {

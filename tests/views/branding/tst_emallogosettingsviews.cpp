@@ -57,6 +57,7 @@ class EmalLogoSettingsViews : public QObject
     Q_OBJECT
 private slots:
     void brandLogo();
+    void storedPresetsShowAsPlaceholders();
     void instructionsOpen();
     void customLogo();
 };
@@ -69,9 +70,17 @@ void EmalLogoSettingsViews::brandLogo()
     QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
     for (const QString& name : s.controlNames())
         QVERIFY2(stage.element(name), qPrintable(name));
+    // The details are empty, their presets drawn in their place; the message holds its default.
     for (const QString& name : emalLogoSettings::fieldNames) {
         QVERIFY2(stage.isTouchTarget(name), qPrintable(name));
-        QCOMPARE(stage.shownText(name), emalLogoSettings::placeholder(name));
+        QCOMPARE(stage.shownText(name), emalLogoSettings::placedText(name));
+        QQuickItem* placeholder = stage.element(name + "Placeholder");
+        QVERIFY2(placeholder, qPrintable(name));
+        QCOMPARE(placeholder->isVisible(), name != "yourMessage");
+        QCOMPARE(placeholder->property("text").toString(), emalLogoSettings::placeholder(name));
+        // Drawn whole, not clipped by its field.
+        if (placeholder->isVisible())
+            QVERIFY2(placeholder->property("truncated") == false, qPrintable(name));
     }
     for (const char* name : {"generalSave", "generalBack", "uploadLogo", "resetToDefault"})
         QVERIFY2(stage.isTouchTarget(name), name);
@@ -90,6 +99,7 @@ void EmalLogoSettingsViews::brandLogo()
     stage.type("Springfield");
     QCOMPARE(s.at("town").text(), QString("Springfield"));
     QVERIFY(!stage.element("savedMessage")->isVisible());
+    QVERIFY(!stage.element("townPlaceholder")->isVisible());
     stage.click("generalSave");
     QCOMPARE(t->stores().open("EmailSettings").get("town"), StoredValue(QString("Springfield")));
     stage.settle();
@@ -101,6 +111,44 @@ void EmalLogoSettingsViews::brandLogo()
     QSignalSpy closed(&s, &Screen::closeRequested);
     stage.click("generalBack");
     QCOMPARE(closed.count(), 1);
+}
+
+// A store from an earlier version holds the presets as values (the registration's "postal code"
+// among them): each shows as an empty field with its placeholder drawn, whole, in the narrow Zip.
+void EmalLogoSettingsViews::storedPresetsShowAsPlaceholders()
+{
+    TestContext t;
+    Store email = t->stores().open("EmailSettings");
+    email.set("yourCompany", QString("company"));
+    email.set("yourAddress", QString("Street Address"));
+    email.set("town", QString("Springfield"));
+    email.set("stateBox", QString("state"));
+    email.set("zip", QString("postal code"));
+    email.set("yourPhone", QString("Phone Number"));
+    email.set("country", QString("country"));
+    auto& s = *t->screens().open<emalLogoSettings>(t.context());
+    Stage stage(s);
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    for (const QString name : {"yourCompany", "yourAddress", "stateBox", "zip", "yourPhone", "country"}) {
+        QCOMPARE(stage.shownText(name), QString());
+        QVERIFY2(stage.element(name + "Placeholder")->isVisible(), qPrintable(name));
+    }
+    QCOMPARE(stage.shownText("town"), QString("Springfield"));
+    QVERIFY(!stage.element("townPlaceholder")->isVisible());
+    QCOMPARE(stage.element("zipPlaceholder")->property("truncated"), QVariant(false));
+    stage.shot("emallogosettings-stored-presets.png");
+    // A value as long as the registration's preset fits the Zip field whole, not scrolled.
+    stage.click("zip");
+    stage.type("postal code");
+    QCOMPARE(s.at("zip").text(), QString("postal code"));
+    QQuickItem* input = nullptr;
+    for (QQuickItem* child : stage.element("zip")->childItems())
+        if (child->property("cursorPosition").isValid())
+            input = child;
+    QVERIFY(input);
+    QVERIFY(input->property("contentWidth").toReal() <= input->width());
+    stage.shot("emallogosettings-zip-typed.png");
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }
 
 void EmalLogoSettingsViews::instructionsOpen()

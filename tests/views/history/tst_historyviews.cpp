@@ -91,6 +91,7 @@ private slots:
     void details_data();
     void details();
     void detailsShowLongLinesWhole();
+    void shopEscapesReadAsStored();
 };
 
 void HistoryViews::listDrawsAScreenful()
@@ -253,6 +254,29 @@ void HistoryViews::detailsShowLongLinesWhole()
                 QVERIFY2(!child->property("truncated").toBool(), qPrintable(name));
     }
     stage.shot(QStringLiteral("quoteDetails-booklet-long-lines.png"));
+}
+
+// A listing as the shop writes it: "/" as "\/", every letter past ASCII as a \u escape, dashes
+// that would meet a separator escaped. The list and the details show each value as stored.
+void HistoryViews::shopEscapesReadAsStored()
+{
+    const QByteArray reply =
+        R"(["1000---Flat Sheet---Front: 4\/Color, Back: Black---Opake Wei\u00df 100g 12\u00d718---3.5 x 2---No---)"
+        R"(Kraft \u2013 brown, caf\u00e9---Gloss---N\/A---1000---N\/A---21---48---217---180---40---)"
+        R"(ann@print.example---jo\u002d\u002d\u002ddoe@example.com~~~1001---Flat Sheet---Black---A\u002d\u002d\u002dB---)"
+        R"(\u002d---No------None---N\/A---500---N\/A---8---63---99---80---25---ann@print.example---)"
+        R"(cust@client.example~~~"])";
+    Listed l(reply);
+    auto* details = l.t->screens().open<quoteDetails>(l.t.context(), 1000.0);
+    test::ViewStage stage(*details, QStringLiteral(SCREENSHOT_DIR));
+    QVERIFY(QTest::qWaitForWindowExposed(&stage.view));
+    stage.settle();
+    QCOMPARE(details->at(QStringLiteral("paperStock")).text(), QStringLiteral("Paper: Opake Weiß 100g 12×18"));
+    QCOMPARE(details->at(QStringLiteral("additionalOperations1")).text(), QStringLiteral("Kraft – brown, café"));
+    QCOMPARE(details->at(QStringLiteral("frontColors")).text(), QStringLiteral("Colors: Front: 4/Color, Back: Black"));
+    QCOMPARE(details->at(QStringLiteral("custEmail")).text(), QStringLiteral("jo---doe@example.com"));
+    stage.shot(QStringLiteral("quoteDetails-escaped.png"));
+    QVERIFY2(stage.warnings.isEmpty(), qPrintable(stage.warnings.join('\n')));
 }
 
 QTEST_MAIN(HistoryViews)
