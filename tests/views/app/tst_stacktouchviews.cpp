@@ -5,7 +5,6 @@
 #include "app/root/brellowfennix.h"
 #include "app/settingsmenu/settings.h"
 #include "app/startscreen/startscreen.h"
-#include "account/accountrecord.h"
 #include "branding/emallogosettings.h"
 #include "history/quotedetails.h"
 #include "history/yourquotes.h"
@@ -18,7 +17,7 @@
 #include "settings/generalsettings.h"
 #include "settings/paperstocks1.h"
 #include "settings/pricebreaks.h"
-#include "store/storenames.h"
+#include "support/historysupport.h"
 #include "support/testcontext.h"
 
 #include <QQmlApplicationEngine>
@@ -35,24 +34,6 @@ namespace {
 // Two screens stacked as the broker stacks them: the lower one opened first.
 using Stacking = std::function<std::pair<Screen*, Screen*>(test::TestContext&)>;
 
-QByteArray listing(int count)
-{
-    QByteArray text = "[\"";
-    for (int i = 0; i < count; ++i) {
-        QByteArrayList fields(18);
-        fields[0] = QByteArray::number(1000 + i);
-        fields[1] = "Flat Sheet";
-        fields[3] = "100# C2S Cover 12x18";
-        fields[4] = "3.5 x 2";
-        fields[9] = "1000";
-        fields[13] = "110.7";
-        fields[14] = "100";
-        fields[17] = "customer" + QByteArray::number(i) + "@printbuyer.example";
-        text += fields.join("---") + "~~~";
-    }
-    return text + "\"]";
-}
-
 template <typename Upper> Stacking over(std::function<Screen*(test::TestContext&)> lower)
 {
     return [lower](test::TestContext& t) {
@@ -67,15 +48,9 @@ template <typename T> Screen* opened(test::TestContext& t) { return t->screens()
 
 Screen* listedQuotes(test::TestContext& t)
 {
-    Store email = t->stores().open(emailSettingsStore);
-    email.set(yourEmailKey, QStringLiteral("ann@print.example"));
-    email.commit();
-    t.credentials.write(accountPasswordKey, QStringLiteral("Zq7-unique-Pa55word"));
-    Store dfn = t->stores().open(installLogStore);
-    dfn.set(yourQuotes::hintShownKey, QStringLiteral("Yes"));
-    dfn.commit();
+    test::signInForHistory(t);
     auto* quotes = t->screens().open<yourQuotes>(t.context());
-    t.transport.complete(t.transport.count() - 1, listing(12));
+    t.transport.complete(t.transport.count() - 1, test::quoteListingReply(12));
     return quotes;
 }
 

@@ -7,6 +7,7 @@
 #include "history/quotedetails.h"
 #include "history/yourquotes.h"
 #include "store/storenames.h"
+#include "support/historysupport.h"
 #include "support/testcontext.h"
 #include "support/viewstage.h"
 
@@ -18,30 +19,7 @@ using brellow::test::TestContext;
 
 namespace {
 
-QByteArray listing(int count)
-{
-    QByteArray text = "[\"";
-    for (int i = 0; i < count; ++i) {
-        QByteArrayList fields(18);
-        fields[0] = QByteArray::number(1000 + i);
-        fields[1] = i % 2 ? "Booklet" : "Flat Sheet";
-        fields[2] = "Front: Full Color, Back: Black";
-        fields[3] = "100# C2S Cover 12x18";
-        fields[4] = "3.5 x 2";
-        fields[6] = "Folding,Lamination";
-        fields[7] = "Gloss Coating";
-        fields[9] = "1000";
-        fields[10] = "24";
-        fields[11] = "21";
-        fields[12] = "48";
-        fields[13] = "110.7";
-        fields[14] = "100";
-        fields[15] = "40";
-        fields[17] = "customer" + QByteArray::number(i) + "@printbuyer.example";
-        text += fields.join("---") + "~~~";
-    }
-    return text + "\"]";
-}
+using test::quoteListingReply;
 
 int liveEntries(const test::ViewStage& stage)
 {
@@ -58,18 +36,12 @@ int liveEntries(const test::ViewStage& stage)
 struct Listed
 {
     // count < 0: the listing is left unanswered.
-    explicit Listed(int count) : Listed(count >= 0 ? listing(count) : QByteArray()) {}
+    explicit Listed(int count) : Listed(count >= 0 ? quoteListingReply(count) : QByteArray()) {}
     // An empty body: the listing is left unanswered.
     explicit Listed(const QByteArray& body)
     {
-        Store email = t->stores().open(emailSettingsStore);
-        email.set(yourEmailKey, QStringLiteral("ann@print.example"));
-        email.commit();
-        t.credentials.write(accountPasswordKey, QStringLiteral("Zq7-unique-Pa55word"));
         // The hint was shown before: these views are of the list itself.
-        Store dfn = t->stores().open(installLogStore);
-        dfn.set(yourQuotes::hintShownKey, QStringLiteral("Yes"));
-        dfn.commit();
+        test::signInForHistory(t);
         screen = t->screens().open<yourQuotes>(t.context());
         if (!body.isEmpty())
             t.transport.complete(0, body);
@@ -182,7 +154,7 @@ void HistoryViews::failedList()
 
     stage.click(yourQuotes::retryBtn);
     QCOMPARE(l.t.transport.count(), std::size_t(2));
-    l.t.transport.complete(1, listing(0));
+    l.t.transport.complete(1, quoteListingReply(0));
     stage.settle();
     QVERIFY(stage.element(yourQuotes::noQuotesText)->isVisible());
     QVERIFY(!stage.element(yourQuotes::retryBtn)->isVisible());
