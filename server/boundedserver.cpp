@@ -254,6 +254,12 @@ httplib::Server::HandlerResponse refuseBody(httplib::Response& res, int status)
 
 BoundedServer::BoundedServer(const ConnectionLimits& limits) : m_limits(limits)
 {
+    // httplib's default also sets SO_REUSEPORT, which lets a second process bind the same port and
+    // take a share of the brokers' connections: the port is this service's alone.
+    set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     const std::size_t threads = std::max<std::size_t>(1, limits.workerThreads);
     new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     set_payload_max_length(limits.maxBodyBytes);

@@ -1,6 +1,7 @@
 // The service's limits as code: counts per client address over time windows, the logo quota, and
 // the bound on password hashes at once. Time is given, never waited for.
 #include "addresscounter.h"
+#include "boundedserver.h"
 #include "checklimits.h"
 #include "logoquota.h"
 #include "passwordhash.h"
@@ -9,6 +10,10 @@
 #include <QtTest>
 #include <atomic>
 #include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace brellow::server;
 using namespace std::chrono_literals;
@@ -24,6 +29,7 @@ private slots:
     void logoQuota();
     void hashingGateBoundsHolders();
     void hashCostAtLeastTheMinimum();
+    void portIsTheServicesAlone();
 };
 
 void ServerLimits::addressCounterWindows()
@@ -164,6 +170,27 @@ void ServerLimits::hashCostAtLeastTheMinimum()
     QVERIFY(passwordMatches("made at the least cost", *after));
     QVERIFY(passwordMatches("made at the default cost", *before));
     QVERIFY(!passwordMatches("made at the default cost ", *before));
+}
+
+// A second service (or any other process) cannot bind the port one already listens on.
+void ServerLimits::portIsTheServicesAlone()
+{
+    BoundedServer first{ConnectionLimits{}};
+    const int port = first.bindTo("127.0.0.1", 0);
+    QVERIFY(port > 0);
+    BoundedServer second{ConnectionLimits{}};
+    QCOMPARE(second.bindTo("127.0.0.1", port), -1);
+    // Nor a plain socket that asks to share it.
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(std::uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QVERIFY(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0);
+    ::close(sock);
 }
 
 QTEST_GUILESS_MAIN(ServerLimits)
