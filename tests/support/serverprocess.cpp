@@ -20,6 +20,9 @@ const QMap<QString, QString> &testDefaults()
         {QStringLiteral("logo-uploads-per-address"), QStringLiteral("1000000")},
         {QStringLiteral("logo-mib-per-address"), QStringLiteral("1000000")},
         {QStringLiteral("min-free-mib"), QStringLiteral("0")},
+        // Password hashes at the lowest cost the service accepts: only the tests of the cost
+        // itself need the production one, and they ask for it.
+        {QStringLiteral("hash-memory-mib"), QStringLiteral("19")},
     };
     return defaults;
 }
