@@ -57,7 +57,10 @@ std::string deliverBySmtp(const std::string& url, const std::string& sender, con
     curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connect.count()));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts.total.count() * 1000));
-    // The total time-out alone leaves a silent relay holding the sender for all of it.
+    // The total time-out alone leaves a silent relay holding the sender for all of it: curl waits
+    // for the relay's answers (the one after DATA too) by the response time-out, and for the
+    // transfer itself by the low-speed limit.
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(timeouts.stall.count()));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts.stall.count()));
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);

@@ -591,8 +591,9 @@ void MailerE2e::dailyBytesLimit()
     QVERIFY(registerBroker(limited));
     httplib::Params large = customersCopy();
     large.erase("myText");
-    large.emplace("myText", "<body>" + std::string(200 * 1024, 'x') + "</body></html>");
-    // About 480 KB composed: two fit in the day's MiB, a third does not.
+    large.emplace("myText", "<body>" + std::string(150 * 1024, 'x') + "</body></html>");
+    // About 420 KB composed (the text and HTML parts in base64): two fit in the day's MiB, a third
+    // does not.
     for (int i = 0; i < 2; ++i)
         QCOMPARE(post(limited, "/emailer/newemailer.php", large).status, 200);
     const Reply over = post(limited, "/emailer/newemailer.php", large);
