@@ -51,8 +51,8 @@ class MailQueue
 {
 public:
     using Clock = std::chrono::system_clock;
-    // Empty on success, otherwise what failed.
-    // stop turns true when the server ends: a transfer may give up then.
+    // Empty on success, otherwise what failed. stop turns true when the server ends: a transfer
+    // may give up then, and the message stays pending.
     using Deliver = std::function<std::string(const MessageEnvelope&, const std::string& message,
                                               const std::atomic<bool>& stop)>;
     using Log = std::function<void(const std::string&)>;
@@ -71,8 +71,9 @@ public:
     // sender; returns its path. Throws like DataFolder::storeMessage.
     std::filesystem::path enqueue(std::string_view message);
 
-    // One round: every due pending message is handed to the relay, oldest first, until the relay
-    // fails one (the rest wait for the next round); delivered and failed messages past keepFor are
+    // One round: every due pending message is handed to the relay, those never tried first, each
+    // group oldest first, until the relay fails one (the rest wait for the next round, which comes
+    // later after each failed round in a row); delivered and failed messages past keepFor are
     // removed. Returns when the next round is due.
     Clock::time_point deliverDue();
 
@@ -102,7 +103,7 @@ private:
     Deliver m_deliver;
     Log m_log;
     std::function<Clock::time_point()> m_now;
-    // Only the sender's round touches these.
+    // Only the round (one thread at a time) touches these.
     std::map<std::string, Attempts> m_attempts;  // by file name
     int m_relayFailures = 0;                     // rounds in a row that ended in a failure
     Clock::time_point m_relayNext{};
