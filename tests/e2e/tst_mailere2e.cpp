@@ -422,6 +422,9 @@ void MailerE2e::badMailSettingsStopTheStart_data()
     QTest::newRow("shop sender no mailbox") << "shop-sender" << "shop";
     QTest::newRow("limit no number") << "messages-per-hour" << "-1";
     QTest::newRow("relay not SMTP") << "smtp" << "http://127.0.0.1:25";
+    QTest::newRow("no stall time") << "smtp-stall-seconds" << "0";
+    QTest::newRow("daily limit no number") << "mail-mib-per-day" << "64MiB";
+    QTest::newRow("never giving up") << "mail-give-up-hours" << "0";
 }
 
 void MailerE2e::badMailSettingsStopTheStart()
