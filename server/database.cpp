@@ -61,7 +61,7 @@ public:
     }
 
 private:
-    [[noreturn]] void fail() { throw DatabaseError(sqlite3_errmsg(m_db)); }
+    [[noreturn]] void fail() { throw DatabaseError(sqlite3_errmsg(m_db), sqlite3_errcode(m_db) == SQLITE_FULL); }
 
     sqlite3* m_db;
     sqlite3_stmt* m_statement = nullptr;

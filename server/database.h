@@ -18,7 +18,15 @@ namespace brellow::server {
 class DatabaseError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DatabaseError(const std::string& what, bool diskFull = false)
+        : std::runtime_error(what), m_diskFull(diskFull)
+    {
+    }
+    // The database could not grow: its disk is full.
+    bool diskFull() const { return m_diskFull; }
+
+private:
+    bool m_diskFull;
 };
 
 // New values for an account's details; a field without a value keeps what is stored. The

@@ -48,13 +48,19 @@ public:
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
+                const int error = n < 0 ? errno : ENOSPC;
                 ::close(fd);
-                failWith("cannot write", m_path);
+                discardAndFail(error);
             }
             written += static_cast<std::size_t>(n);
         }
-        if (::fsync(fd) != 0 || ::close(fd) != 0)
-            failWith("cannot write", m_path);
+        if (::fsync(fd) != 0) {
+            const int error = errno;
+            ::close(fd);
+            discardAndFail(error);
+        }
+        if (::close(fd) != 0)
+            discardAndFail(errno);
     }
     ~TemporaryFile()
     {
@@ -84,8 +90,32 @@ public:
     }
 
 private:
+    // A constructor that throws runs no destructor: the half-written file goes here.
+    [[noreturn]] void discardAndFail(int error)
+    {
+        const fs::path path = std::move(m_path);
+        m_path.clear();
+        ::unlink(path.c_str());
+        errno = error;
+        failWith("cannot write", path);
+    }
+
     fs::path m_path;
 };
+
+// A rename or link is only on disk once its folder is.
+void syncFolder(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        failWith("cannot open", folder);
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    if (!synced)
+        failWith("cannot write", folder);
+}
 
 std::optional<std::string> readWholeFile(const fs::path& path)
 {
@@ -239,7 +269,11 @@ fs::path DataFolder::outbox() const
 
 fs::path DataFolder::storeMessage(std::string_view message) const
 {
-    const fs::path folder = outbox();
+    return storeMessage(message, outbox());
+}
+
+fs::path DataFolder::storeMessage(std::string_view message, const fs::path& folder) const
+{
     TemporaryFile file(folder, message);
     // Sorted by time in a listing; the random part keeps names apart within a second.
     const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -253,8 +287,10 @@ fs::path DataFolder::storeMessage(std::string_view message) const
         char hex[2 * sizeof random + 1];
         sodium_bin2hex(hex, sizeof hex, random, sizeof random);
         const fs::path target = folder / (std::string(stamp) + "-" + hex + ".eml");
-        if (file.placeNew(target))
+        if (file.placeNew(target)) {
+            syncFolder(folder);
             return target;
+        }
     }
 }
 

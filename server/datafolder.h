@@ -18,7 +18,8 @@ enum class UploadArea { Primary, Mirror };
 //   files/settings/settings.xml the shop's settings file (starts as the defaults)
 //   files/<id>/LOGO-<id>.jpg    uploaded logos
 //   mirror/...                  the same layout, written by the secondary upload
-//   outbox/<time>-<random>.eml  e-mails composed and not (yet) handed to a relay
+//   outbox/<time>-<random>.eml  e-mails composed, without a relay
+//   outbox/pending|sent|failed/ with a relay: the mail queue (mailqueue.h)
 // Paths are only ever made from names that the upload rules accept.
 class DataFolder
 {
@@ -58,8 +59,10 @@ public:
 
     std::filesystem::path outbox() const;
     // Writes a message into the outbox under a new name, all at once (a reader sees the whole
-    // message or none); returns its path. Throws like prepare().
+    // message or none, and it is on disk when this returns); returns its path. Throws like prepare().
     std::filesystem::path storeMessage(std::string_view message) const;
+    // The same into a folder of the outbox (the mail queue's).
+    std::filesystem::path storeMessage(std::string_view message, const std::filesystem::path& folder) const;
 
 private:
     std::filesystem::path areaRoot(UploadArea area) const;

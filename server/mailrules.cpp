@@ -153,4 +153,39 @@ void MailQuota::giveBack(long long accountId)
         found->second.pop_back();
 }
 
+std::optional<MailBytesQuota::Clock::duration> MailBytesQuota::take(long long accountId, std::uint64_t bytes,
+                                                                     Clock::time_point now)
+{
+    constexpr auto day = std::chrono::hours(24);
+    std::lock_guard lock(m_mutex);
+    Day& d = m_days[accountId];
+    while (!d.sent.empty() && now - d.sent.front().at >= day) {
+        d.total -= d.sent.front().bytes;
+        d.sent.pop_front();
+    }
+    if (d.total + bytes > m_perDay) {
+        // The day has room again once enough of its oldest messages have left it.
+        std::uint64_t leaving = 0;
+        for (const Sent& sent : d.sent) {
+            leaving += sent.bytes;
+            if (d.total - leaving + bytes <= m_perDay)
+                return sent.at + day - now;
+        }
+        return day;
+    }
+    d.sent.push_back({now, bytes});
+    d.total += bytes;
+    return std::nullopt;
+}
+
+void MailBytesQuota::giveBack(long long accountId)
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_days.find(accountId);
+    if (found != m_days.end() && !found->second.sent.empty()) {
+        found->second.total -= found->second.sent.back().bytes;
+        found->second.sent.pop_back();
+    }
+}
+
 }  // namespace brellow::server

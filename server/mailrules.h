@@ -1,5 +1,7 @@
 #pragma once
 #include "accounts.h"
+#include "maildelivery.h"
+#include "mailqueue.h"
 
 #include <chrono>
 #include <cstdint>
@@ -25,8 +27,12 @@ struct MailSettings
     std::optional<std::string> shopSender;
     // Messages one broker may send per hour.
     std::uint64_t messagesPerHour = 200;
+    // Bytes of composed messages one broker may send in a day, whatever their count.
+    std::uint64_t bytesPerDay = std::uint64_t(64) << 20;
     // Empty: messages go to the outbox folder only.
     std::string smtpUrl;
+    RelayTimeouts relayTimeouts;
+    MailQueueSettings queue;
 };
 
 // The largest myText the mailer takes, in bytes; a quote document is a few KiB. Every message is
@@ -102,6 +108,35 @@ private:
     std::mutex m_mutex;
     std::uint64_t m_perHour;
     std::map<long long, std::deque<Clock::time_point>> m_sent;
+};
+
+// The per-broker daily limit on message bytes: a sliding day, per account id, in memory like the
+// hourly limit. A message larger than the whole day's allowance is never taken.
+class MailBytesQuota
+{
+public:
+    using Clock = std::chrono::steady_clock;
+    explicit MailBytesQuota(std::uint64_t perDay) : m_perDay(perDay) {}
+
+    // Takes the message's bytes when the day has room; otherwise how long until it has.
+    std::optional<Clock::duration> take(long long accountId, std::uint64_t bytes, Clock::time_point now);
+    // Gives back the last message taken for one that was never sent.
+    void giveBack(long long accountId);
+
+private:
+    struct Sent
+    {
+        Clock::time_point at;
+        std::uint64_t bytes;
+    };
+    struct Day
+    {
+        std::deque<Sent> sent;
+        std::uint64_t total = 0;
+    };
+    std::mutex m_mutex;
+    std::uint64_t m_perDay;
+    std::map<long long, Day> m_days;
 };
 
 }  // namespace brellow::server

@@ -43,8 +43,17 @@ constexpr const char* usage = R"(Usage:
         --estimating-address (estimating@shop.invalid) the shop's estimating desk
         --shop-sender (none)            From of customers' copies, the broker as Reply-To
         --messages-per-hour (200)       quote e-mails one broker may send per hour
+        --mail-mib-per-day (64)         MiB of messages one broker may send per day
         --smtp (none)                   relay URL, e.g. smtp://127.0.0.1:2525; without it
-                                        e-mails stay in DIR/outbox as .eml files
+                                        e-mails stay in DIR/outbox as .eml files; with it
+                                        they queue in DIR/outbox/pending for the relay
+        --smtp-connect-timeout-ms (5000) time to reach the relay
+        --smtp-stall-seconds (20)       a relay silent this long is given up on for now
+        --smtp-timeout-seconds (120)    time for one message's whole transfer
+        --mail-retry-seconds (30)       first retry of a message; each further waits twice as
+                                        long, at most an hour
+        --mail-give-up-hours (48)       a message not taken this long goes to outbox/failed
+        --mail-keep-days (7)            delivered and failed messages are removed after this
       LIMITS, each --name N (default):
         --threads (64)                  workers serving connections
         --request-deadline-ms (30000)   time for a request's headers and body, and for its reply
@@ -268,8 +277,10 @@ LimitOptions limitOptions(const Arguments& args)
     return parsed;
 }
 
-const std::set<std::string> mailOptionNames = {"support-address", "estimating-address", "shop-sender",
-                                                "messages-per-hour", "smtp"};
+const std::set<std::string> mailOptionNames = {
+    "support-address", "estimating-address", "shop-sender", "messages-per-hour", "mail-mib-per-day", "smtp",
+    "smtp-connect-timeout-ms", "smtp-stall-seconds", "smtp-timeout-seconds", "mail-retry-seconds",
+    "mail-give-up-hours", "mail-keep-days"};
 
 struct MailOptions
 {
@@ -307,6 +318,40 @@ MailOptions mailOptions(const Arguments& args)
         else
             parsed.error = "--messages-per-hour needs a number from 0 to 999999999";
     }
+    const auto number = [&](const char* name, std::uint64_t least, std::uint64_t most, std::uint64_t& target) {
+        if (!parsed.error.empty() || !args.has(name))
+            return;
+        const std::string text = args.get(name);
+        bool ok = !text.empty() && text.size() <= 9;
+        for (const char c : text)
+            ok = ok && c >= '0' && c <= '9';
+        if (ok && std::stoull(text) >= least && std::stoull(text) <= most)
+            target = std::stoull(text);
+        else
+            parsed.error = "--" + std::string(name) + " needs a number from " + std::to_string(least) + " to "
+                           + std::to_string(most);
+    };
+    std::uint64_t mibPerDay = mail.bytesPerDay >> 20;
+    std::uint64_t connectMs = static_cast<std::uint64_t>(mail.relayTimeouts.connect.count());
+    std::uint64_t stallSeconds = static_cast<std::uint64_t>(mail.relayTimeouts.stall.count());
+    std::uint64_t totalSeconds = static_cast<std::uint64_t>(mail.relayTimeouts.total.count());
+    std::uint64_t retrySeconds = static_cast<std::uint64_t>(mail.queue.firstRetry.count());
+    std::uint64_t giveUpHours = static_cast<std::uint64_t>(mail.queue.giveUpAfter.count() / 3600);
+    std::uint64_t keepDays = static_cast<std::uint64_t>(mail.queue.keepFor.count() / 86400);
+    number("mail-mib-per-day", 0, 1'000'000, mibPerDay);
+    number("smtp-connect-timeout-ms", 1, 600'000, connectMs);
+    number("smtp-stall-seconds", 1, 3600, stallSeconds);
+    number("smtp-timeout-seconds", 1, 86'400, totalSeconds);
+    number("mail-retry-seconds", 1, 86'400, retrySeconds);
+    number("mail-give-up-hours", 1, 8760, giveUpHours);
+    number("mail-keep-days", 1, 3650, keepDays);
+    mail.bytesPerDay = mibPerDay << 20;
+    mail.relayTimeouts.connect = std::chrono::milliseconds(connectMs);
+    mail.relayTimeouts.stall = std::chrono::seconds(stallSeconds);
+    mail.relayTimeouts.total = std::chrono::seconds(totalSeconds);
+    mail.queue.firstRetry = std::chrono::seconds(retrySeconds);
+    mail.queue.giveUpAfter = std::chrono::hours(giveUpHours);
+    mail.queue.keepFor = std::chrono::hours(24 * keepDays);
     if (parsed.error.empty() && args.has("smtp")) {
         mail.smtpUrl = args.get("smtp");
         if (!mail.smtpUrl.starts_with("smtp://") && !mail.smtpUrl.starts_with("smtps://"))

@@ -9,6 +9,7 @@
 #include "logoquota.h"
 #include "maildelivery.h"
 #include "mailmessage.h"
+#include "mailqueue.h"
 #include "mailrules.h"
 #include "quotelisting.h"
 #include "quoterecord.h"
@@ -19,8 +20,11 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -43,12 +47,13 @@ struct Limiters
 {
     Limiters(const ServiceLimits& limits, const MailSettings& mail)
         : checks(limits.failedChecksPerAddress, limits.failedChecksPerAccount, limits.failedCheckWindow),
-          logos(limits.logos), messages(mail.messagesPerHour)
+          logos(limits.logos), messages(mail.messagesPerHour), mailBytes(mail.bytesPerDay)
     {
     }
     CheckLimits checks;
     LogoQuota logos;
     MailQuota messages;
+    MailBytesQuota mailBytes;
 };
 
 // The size of the reply's body as the handlers made it, for the log: httplib may compress the
@@ -102,6 +107,30 @@ void refuseForNow(httplib::Response& res, int status, const std::string& reason,
     if (retryAfter > 0)
         res.set_header("Retry-After", std::to_string(retryAfter));
     res.set_content(reason, textType);
+}
+
+bool isDiskFull(const std::error_code& error)
+{
+    return error == std::errc::no_space_on_device || error == std::errc::file_too_large
+           || error.value() == EDQUOT;
+}
+
+void replyDiskFull(httplib::Response& res)
+{
+    res.status = 507;
+    res.set_content("The service is short of disk space", textType);
+    noteReplyBody(res);
+}
+
+// Every request that writes keeps the disk's floor (--min-free-mib, as for logos) with room for
+// its body and the database's journal; below it the request is refused before anything is
+// written.
+bool diskHasRoom(const DataFolder& folder, std::uint64_t floor, const httplib::Request& req)
+{
+    constexpr std::uint64_t journalRoom = 1u << 20;
+    const std::uint64_t length = std::max<std::uint64_t>(req.body.size(), req.get_header_value<std::uint64_t>("Content-Length"));
+    const auto free = folder.freeBytes();
+    return free && *free >= floor && *free - floor >= length + journalRoom;
 }
 
 // Checks from an address that failed too often lately are refused before any hash is computed.
@@ -538,13 +567,13 @@ std::vector<std::string> customerAddresses(Database& database, long long account
     return addresses;
 }
 
-// A mail request of the signed-in broker: composed by the envelope rules, put in the outbox and,
-// with a relay set, handed to it and taken out of the outbox again. All three count against the
-// broker's hourly limit. "Success"; 400 "Invalid", 401 "Error", 403 "Error" as for the account
-// requests; 413 for a document past maxMailTextBytes; 429 past the hourly limit; 507 when the disk
-// is at the floor kept free (--min-free-mib); 502 "Undelivered" when the relay did not take it (it
-// stays in the outbox).
-void mailFor(MailKind kind, const DataFolder& folder, Database& database, Limiters& limiters,
+// A mail request of the signed-in broker: composed by the envelope rules and put in the outbox;
+// with a relay, into the mail queue's pending folder, from which the sender delivers it. All three
+// count against the broker's hourly and daily limits. "Success" (200, or 202 when it is queued for
+// the relay); 400 "Invalid", 401 "Error", 403 "Error" as for the account requests; 413 for a
+// document past maxMailTextBytes; 429 past the hourly or daily limit; 507 when the disk is at the
+// floor kept free (--min-free-mib).
+void mailFor(MailKind kind, const DataFolder& folder, MailQueue* queue, Database& database, Limiters& limiters,
              const MailSettings& settings, std::uint64_t minFreeBytes, const std::string& unmatchable,
              const httplib::Request& req, std::string_view body, httplib::Response& res)
 {
@@ -608,26 +637,22 @@ void mailFor(MailKind kind, const DataFolder& folder, Database& database, Limite
     message.date = std::chrono::system_clock::now();
     message.messageId = newMessageId(envelope.from);
     const std::string composed = composeMessage(message);
-    std::filesystem::path stored;
+    if (const auto wait = limiters.mailBytes.take(account->id, composed.size(), Clock::now())) {
+        limiters.messages.giveBack(account->id);
+        return refuseForNow(res, 429, "Too many message bytes today; try again later", retryAfterSeconds(*wait));
+    }
     try {
-        stored = folder.storeMessage(composed);
+        if (queue)
+            queue->enqueue(composed);
+        else
+            folder.storeMessage(composed);
     } catch (...) {
         limiters.messages.giveBack(account->id);
+        limiters.mailBytes.giveBack(account->id);
         throw;
     }
-    if (!settings.smtpUrl.empty()) {
-        std::vector<std::string> recipients{envelope.to};
-        if (envelope.cc && accountKey(*envelope.cc) != accountKey(envelope.to))
-            recipients.push_back(*envelope.cc);
-        const std::string error = deliverBySmtp(settings.smtpUrl, envelope.from, recipients, composed);
-        if (!error.empty()) {
-            logLine("mail " + stored.filename().string() + " stays in the outbox: " + error);
-            return reply(res, 502, "Undelivered");
-        }
-        std::error_code ignored;
-        std::filesystem::remove(stored, ignored);
-    }
-    reply(res, 200, "Success");
+    // The app takes any reply that arrives as sent; 202 tells others it is queued, not yet relayed.
+    reply(res, queue ? 202 : 200, "Success");
 }
 
 }  // namespace
@@ -666,6 +691,14 @@ void setUpService(httplib::Server& server, const DataFolder& folder, Database& d
             refuseForNow(res, 503, "The service is busy; try again shortly", 1);
             noteReplyBody(res);
             return;
+        } catch (const DatabaseError& e) {
+            what = e.what();
+            if (e.diskFull())
+                return replyDiskFull(res);
+        } catch (const std::filesystem::filesystem_error& e) {
+            what = e.what();
+            if (isDiskFull(e.code()))
+                return replyDiskFull(res);
         } catch (const std::exception& e) {
             what = e.what();
         } catch (...) {
@@ -683,6 +716,15 @@ void setUpService(httplib::Server& server, const DataFolder& folder, Database& d
             noteReplyBody(res);
         };
     };
+    // Handlers that write: 507 below the disk's floor, before anything is read or written.
+    const auto writing = [&folder, floor = limits.logos.minFreeBytes](auto handler) {
+        return [&folder, floor, handler](const httplib::Request& req, httplib::Response& res) {
+            if (!diskHasRoom(folder, floor, req))
+                return replyDiskFull(res);
+            handler(req, res);
+            noteReplyBody(res);
+        };
+    };
 
     const std::string id = "[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}";
 
@@ -696,11 +738,11 @@ void setUpService(httplib::Server& server, const DataFolder& folder, Database& d
                noted([&folder](const httplib::Request& req, httplib::Response& res) { serveLogo(folder, req, res); }));
 
     server.Post(R"(/upload\.php)",
-                noted([&folder, &database, limiters](const httplib::Request& req, httplib::Response& res) {
+                writing([&folder, &database, limiters](const httplib::Request& req, httplib::Response& res) {
                     receiveUpload(folder, database, *limiters, UploadArea::Primary, req, res);
                 }));
     server.Post(R"(/mirror/upload\.php)",
-                noted([&folder, &database, limiters](const httplib::Request& req, httplib::Response& res) {
+                writing([&folder, &database, limiters](const httplib::Request& req, httplib::Response& res) {
                     receiveUpload(folder, database, *limiters, UploadArea::Mirror, req, res);
                 }));
 
@@ -708,22 +750,22 @@ void setUpService(httplib::Server& server, const DataFolder& folder, Database& d
     // ones after it.
     const auto unmatchable = std::make_shared<const std::string>(unmatchableHash().value_or(""));
     server.Post(R"(/writeCompany\.php)",
-                noted([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
+                writing([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
                     registerAccount(database, *limiters, *unmatchable, req, res);
                 }));
     server.Post(R"(/changeUserDetails\.php)",
-                noted([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
+                writing([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
                     const auto fields = formFields(req);
                     if (!fields)
                         return refuseForm(res);
                     changeDetails(database, *limiters, *unmatchable, true, *fields, req, res);
                 }));
     server.Post(R"(/changeUser\.php)",
-                noted([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
+                writing([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
                     changeAddress(database, *limiters, *unmatchable, req, res);
                 }));
     server.Post(R"(/changePass\.php)",
-                noted([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
+                writing([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
                     changePassword(database, *limiters, *unmatchable, req, res);
                 }));
     server.Post(R"(/customerAuth\.php)",
@@ -733,9 +775,12 @@ void setUpService(httplib::Server& server, const DataFolder& folder, Database& d
 
     // These two read their own bodies (see readBody); the limits leave room for the
     // credentials and the encoding of every byte as %XX.
-    server.Post(R"(/writeQuote\.php)", [&database, limiters, unmatchable](const httplib::Request& req,
-                                                                       httplib::Response& res,
-                                                                       const httplib::ContentReader& reader) {
+    server.Post(R"(/writeQuote\.php)", [&folder, &database, limiters, unmatchable,
+                                       floor = limits.logos.minFreeBytes](const httplib::Request& req,
+                                                                          httplib::Response& res,
+                                                                          const httplib::ContentReader& reader) {
+        if (!diskHasRoom(folder, floor, req))
+            return replyDiskFull(res);
         const auto body = readBody(reader, 3 * quoteFieldNames.size() * maxAccountValueBytes + 16 * 1024);
         if (!body)
             reply(res, 413, "Too large");
@@ -744,16 +789,30 @@ void setUpService(httplib::Server& server, const DataFolder& folder, Database& d
         noteReplyBody(res);
     });
     const auto mailSettings = std::make_shared<const MailSettings>(mail);
-    const auto mailRoute = [&server, &folder, &database, limiters, unmatchable, mailSettings,
+    // With a relay, one sender thread delivers from the outbox: a slow or silent relay holds it,
+    // never a request. It stops when the server (holding these handlers) goes.
+    std::shared_ptr<MailQueue> queue;
+    if (!mail.smtpUrl.empty()) {
+        queue = std::make_shared<MailQueue>(
+            folder, mail.queue,
+            [mailSettings](const MessageEnvelope& envelope, const std::string& message, const std::atomic<bool>& stop) {
+                return deliverBySmtp(mailSettings->smtpUrl, envelope.sender, envelope.recipients, message,
+                                     mailSettings->relayTimeouts, stop);
+            },
+            logLine);
+        queue->start();
+    }
+    const auto mailRoute = [&server, &folder, &database, limiters, unmatchable, mailSettings, queue,
                             minFree = limits.logos.minFreeBytes](const char* pattern, MailKind kind) {
-        server.Post(pattern, [&folder, &database, limiters, unmatchable, mailSettings, minFree,
+        server.Post(pattern, [&folder, &database, limiters, unmatchable, mailSettings, queue, minFree,
                               kind](const httplib::Request& req, httplib::Response& res,
                                     const httplib::ContentReader& reader) {
             const auto body = readBody(reader, 3 * maxMailTextBytes + 16 * 1024);
             if (!body)
                 reply(res, 413, "Too large");
             else
-                mailFor(kind, folder, database, *limiters, *mailSettings, minFree, *unmatchable, req, *body, res);
+                mailFor(kind, folder, queue.get(), database, *limiters, *mailSettings, minFree, *unmatchable, req,
+                        *body, res);
             noteReplyBody(res);
         });
     };
@@ -772,7 +831,7 @@ void setUpService(httplib::Server& server, const DataFolder& folder, Database& d
         res.set_content(std::string(dividerGif()), "image/gif");
     }));
 
-    server.Get(R"(/writeInstallLog\.php)", noted([&database](const httplib::Request&, httplib::Response& res) {
+    server.Get(R"(/writeInstallLog\.php)", writing([&database](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::to_string(database.logInstall()), textType);
     }));
     server.Get(R"(/readNotification\.php)", noted([&database](const httplib::Request&, httplib::Response& res) {

@@ -1,21 +1,26 @@
 #!/usr/bin/env python3
-"""A local SMTP sink for the mail tests: python3 smtpsink.py DIR
+"""A local SMTP sink for the mail tests: python3 smtpsink.py DIR [--stall-after-data]
 Listens on 127.0.0.1 on a free port, prints "listening PORT" once it accepts connections, and
 writes each message it is given into DIR as N.eml (the data as sent, dot-stuffing undone) beside
 N.envelope (MAIL FROM, then each RCPT TO, one a line), both complete before the message is
-acknowledged. Offers no TLS. Ends when its standard input closes."""
+acknowledged. With --stall-after-data it takes each message's data, writes it as N.stalled, and
+then says nothing more until the client goes: a relay silent after DATA. Offers no TLS. Ends when
+its standard input closes."""
 import asyncio
 import os
 import sys
 
 folder = sys.argv[1]
+stall = "--stall-after-data" in sys.argv[2:]
 count = 0
 
 
 def store(sender, recipients, data):
     global count
     count += 1
-    for suffix, content in ((".envelope", ("\n".join([sender] + recipients) + "\n").encode()), (".eml", data)):
+    files = ((".stalled", data),) if stall else (
+        (".envelope", ("\n".join([sender] + recipients) + "\n").encode()), (".eml", data))
+    for suffix, content in files:
         path = os.path.join(folder, f"{count}{suffix}")
         with open(path + ".part", "wb") as f:
             f.write(content)
@@ -54,6 +59,10 @@ async def session(reader, writer):
                     break
                 data += chunk[1:] if chunk.startswith(b"..") else chunk
             store(sender or "", recipients, bytes(data))
+            if stall:
+                while await reader.read(4096):
+                    pass
+                break
             say("250 queued")
         elif verb == "RSET":
             sender, recipients = None, []

@@ -1,8 +1,9 @@
 // The quote record and the quote e-mails on the real stand-in service over HTTP, as the app sends
 // them: the quote number, the two copies in the outbox read back as a mail client reads them,
-// the same two through an SMTP relay (a sink this test starts), a relay that is not there, the
+// the same two queued for an SMTP relay (a sink this test starts), a relay that is not there, one
+// silent after DATA, a server killed while a message waits or is in the relay's hands, the
 // artwork the e-mails load, and the refusals: no sign-in, CR/LF, two mailboxes, another CC,
-// the hourly limit.
+// the hourly and daily limits.
 #include "database.h"
 #include "service/replycleaning.h"
 #include "support/mailfile.h"
@@ -18,6 +19,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <memory>
 
 using brellow::test::MailFile;
@@ -168,7 +170,11 @@ private slots:
     void badMailSettingsStopTheStart_data();
     void badMailSettingsStopTheStart();
     void throughAnSmtpRelay();
-    void undeliverableStaysInTheOutbox();
+    void unreachableRelayKeepsTheMessagePending();
+    void stalledRelayIsCutWhileOthersAreAnswered();
+    void killedDeliveryDeliveredOnce_data();
+    void killedDeliveryDeliveredOnce();
+    void dailyBytesLimit();
     void artwork();
 
 private:
@@ -362,13 +368,14 @@ void MailerE2e::diskFloor()
         QFile file(freeBytes);
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(figure) == figure.size();
     };
-    QVERIFY(setFree("1024"));
+    QVERIFY(setFree("10000000000"));
     ServerProcess full;
     full.setOption(QStringLiteral("min-free-mib"), QStringLiteral("1"));
     full.setOption(QStringLiteral("messages-per-hour"), QStringLiteral("1"));
     full.setOption(QStringLiteral("free-bytes-file"), freeBytes);
     QVERIFY2(full.start(), qPrintable(full.errorString()));
     QVERIFY(registerBroker(full));
+    QVERIFY(setFree("1024"));
     for (int i = 0; i < 2; ++i)
         QCOMPARE(post(full, "/emailer/newemailer.php", customersCopy()).status, 507);
     QVERIFY(filesIn(outbox(full)).isEmpty());
@@ -415,6 +422,9 @@ void MailerE2e::badMailSettingsStopTheStart_data()
     QTest::newRow("shop sender no mailbox") << "shop-sender" << "shop";
     QTest::newRow("limit no number") << "messages-per-hour" << "-1";
     QTest::newRow("relay not SMTP") << "smtp" << "http://127.0.0.1:25";
+    QTest::newRow("no stall time") << "smtp-stall-seconds" << "0";
+    QTest::newRow("daily limit no number") << "mail-mib-per-day" << "64MiB";
+    QTest::newRow("never giving up") << "mail-give-up-hours" << "0";
 }
 
 void MailerE2e::badMailSettingsStopTheStart()
@@ -435,10 +445,14 @@ void MailerE2e::throughAnSmtpRelay()
     relayed.setOption(QStringLiteral("smtp"), sink.url());
     QVERIFY2(relayed.start(), qPrintable(relayed.errorString()));
     QVERIFY(registerBroker(relayed));
-    QCOMPARE(post(relayed, "/emailer/newemailer.php", customersCopy()).body, "Success");
-    QCOMPARE(post(relayed, "/emailer/newemailer.php", brokersCopy()).body, "Success");
+    // Queued for the relay: the app reads the reply as sent, 202 tells others it is not yet relayed.
+    for (const httplib::Params& copy : {customersCopy(), brokersCopy()}) {
+        const Reply queued = post(relayed, "/emailer/newemailer.php", copy);
+        QCOMPARE(queued.status, 202);
+        QCOMPARE(queued.body, "Success");
+    }
 
-    // The relay acknowledged each message before the service answered.
+    QVERIFY(QTest::qWaitFor([&] { return filesIn(relayed.dataDir() + "/outbox/sent").size() == 2; }, 20000));
     QCOMPARE(filesIn(sink.folder()), QStringList({"1.eml", "2.eml"}));
     QCOMPARE(readFile(QDir(sink.folder()).filePath("1.envelope")),
              QByteArray::fromStdString(broker + "\n" + customer + "\n" + broker + "\n"));
@@ -446,28 +460,151 @@ void MailerE2e::throughAnSmtpRelay()
              QByteArray::fromStdString("support@shop.invalid\n" + broker + "\n"));
     verifyCustomersCopy(readMailFile(readFile(QDir(sink.folder()).filePath("1.eml"))), QByteArray());
     verifyBrokersCopy(readMailFile(readFile(QDir(sink.folder()).filePath("2.eml"))));
-    QVERIFY2(filesIn(outbox(relayed)).isEmpty(), "delivered messages leave the outbox");
+    QVERIFY2(filesIn(outbox(relayed) + "/pending").isEmpty(), "delivered messages leave the pending folder");
+    QVERIFY2(filesIn(outbox(relayed)).isEmpty(), "with a relay, nothing is kept as the shop's mail");
+    QVERIFY2(relayed.log().contains("mail queue: 0 pending"), relayed.log());
 }
 
-void MailerE2e::undeliverableStaysInTheOutbox()
+namespace {
+
+// A port nobody listens on: taken, then given back.
+quint16 closedPort()
 {
-    // A port nobody listens on: taken, then given back.
     QTcpServer closed;
-    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    if (!closed.listen(QHostAddress::LocalHost))
+        return 0;
     const quint16 port = closed.serverPort();
     closed.close();
+    return port;
+}
+
+QString relayAt(quint16 port)
+{
+    return QStringLiteral("smtp://127.0.0.1:%1").arg(port);
+}
+
+}  // namespace
+
+void MailerE2e::unreachableRelayKeepsTheMessagePending()
+{
+    const quint16 port = closedPort();
+    QVERIFY(port);
     ServerProcess relayed;
-    relayed.setOption(QStringLiteral("smtp"), QStringLiteral("smtp://127.0.0.1:%1").arg(port));
+    relayed.setOption(QStringLiteral("smtp"), relayAt(port));
     QVERIFY2(relayed.start(), qPrintable(relayed.errorString()));
     QVERIFY(registerBroker(relayed));
     const Reply reply = post(relayed, "/emailer/newemailer.php", customersCopy());
-    QCOMPARE(reply.status, 502);
-    QCOMPARE(reply.body, "Undelivered");
-    const QStringList kept = filesIn(outbox(relayed));
+    QCOMPARE(reply.status, 202);
+    QCOMPARE(reply.body, "Success");
+    const QString pending = outbox(relayed) + "/pending";
+    QVERIFY(QTest::qWaitFor([&] { return relayed.log().contains("not delivered (attempt 1"); }, 20000));
+    const QStringList kept = filesIn(pending);
     QCOMPARE(kept.size(), 1);
-    verifyCustomersCopy(readMailFile(readFile(QDir(outbox(relayed)).filePath(kept.first()))), QByteArray());
-    QVERIFY2(relayed.log().contains(("mail " + kept.first() + " stays in the outbox").toUtf8()), relayed.log());
+    verifyCustomersCopy(readMailFile(readFile(QDir(pending).filePath(kept.first()))), QByteArray());
+    QVERIFY2(relayed.log().contains(("mail " + kept.first() + " not delivered").toUtf8()), relayed.log());
+    QVERIFY2(relayed.log().contains("mail queue: 1 pending, oldest "), relayed.log());
     QVERIFY(!relayed.log().contains(password.c_str()));
+}
+
+// A relay that takes the data and then says nothing holds the sender for the stall time only, and
+// no request for any of it.
+void MailerE2e::stalledRelayIsCutWhileOthersAreAnswered()
+{
+    SmtpSink silent;
+    QVERIFY(silent.start(QFINDTESTDATA("smtpsink.py"), SmtpSink::Mode::StallAfterData));
+    ServerProcess relayed;
+    relayed.setOption(QStringLiteral("smtp"), silent.url());
+    relayed.setOption(QStringLiteral("smtp-stall-seconds"), QStringLiteral("1"));
+    QVERIFY2(relayed.start(), qPrintable(relayed.errorString()));
+    QVERIFY(registerBroker(relayed));
+    QCOMPARE(post(relayed, "/emailer/newemailer.php", customersCopy()).status, 202);
+    QVERIFY(QTest::qWaitFor([&] { return filesIn(silent.folder(), "*.stalled").size() == 1; }, 20000));
+    // While the relay is silent, the other requests are answered, mail included.
+    httplib::Client client(relayed.baseUrl().host().toStdString(), relayed.port());
+    const auto settings = client.Get("/settings/settings.xml");
+    QVERIFY(settings);
+    QCOMPARE(settings->status, 200);
+    QCOMPARE(post(relayed, "/emailer/newemailer.php", brokersCopy()).status, 202);
+    QCOMPARE(post(relayed, "/customerAuth.php", {{"emailToCheck", broker}, {"passToCheck", password}}).status, 200);
+    // Cut after the second of silence, long before the total time-out of two minutes.
+    QVERIFY(QTest::qWaitFor([&] { return relayed.log().contains("not delivered (attempt 1"); }, 15000));
+    QCOMPARE(filesIn(outbox(relayed) + "/pending").size(), 2);
+    QVERIFY(filesIn(outbox(relayed) + "/sent").isEmpty());
+}
+
+// The server killed while a message waits for its retry, or while the relay holds it after DATA:
+// after the restart it goes once, with the Message-ID it was queued with, and never again.
+void MailerE2e::killedDeliveryDeliveredOnce_data()
+{
+    QTest::addColumn<bool>("midSend");
+    QTest::newRow("waiting for its retry") << false;
+    QTest::newRow("in the relay's hands, unanswered") << true;
+}
+
+void MailerE2e::killedDeliveryDeliveredOnce()
+{
+    QFETCH(bool, midSend);
+    SmtpSink silent;
+    QVERIFY(silent.start(QFINDTESTDATA("smtpsink.py"), SmtpSink::Mode::StallAfterData));
+    const quint16 port = closedPort();
+    QVERIFY(port);
+    ServerProcess relayed;
+    relayed.setOption(QStringLiteral("smtp"), midSend ? silent.url() : relayAt(port));
+    QVERIFY2(relayed.start(), qPrintable(relayed.errorString()));
+    QVERIFY(registerBroker(relayed));
+    QCOMPARE(post(relayed, "/emailer/newemailer.php", customersCopy()).status, 202);
+    if (midSend)
+        QVERIFY(QTest::qWaitFor([&] { return filesIn(silent.folder(), "*.stalled").size() == 1; }, 20000));
+    else
+        QVERIFY(QTest::qWaitFor([&] { return relayed.log().contains("not delivered (attempt 1"); }, 20000));
+    const QString pending = outbox(relayed) + "/pending";
+    const QStringList queued = filesIn(pending);
+    QCOMPARE(queued.size(), 1);
+    const QByteArray messageId = readMailFile(readFile(QDir(pending).filePath(queued.first()))).header("message-id");
+    QVERIFY(!messageId.isEmpty());
+
+    QCOMPARE(::kill(pid_t(relayed.pid()), SIGKILL), 0);
+    relayed.stop();
+    SmtpSink sink;
+    QVERIFY(sink.start(QFINDTESTDATA("smtpsink.py")));
+    relayed.setOption(QStringLiteral("smtp"), sink.url());
+    QVERIFY2(relayed.start(), qPrintable(relayed.errorString()));
+    QVERIFY(QTest::qWaitFor([&] { return filesIn(outbox(relayed) + "/sent").size() == 1; }, 20000));
+    QCOMPARE(filesIn(sink.folder()), QStringList{"1.eml"});
+    QCOMPARE(readMailFile(readFile(QDir(sink.folder()).filePath("1.eml"))).header("message-id"), messageId);
+    QVERIFY(filesIn(pending).isEmpty());
+
+    // Another restart sends nothing more.
+    relayed.stop();
+    const qsizetype started = relayed.log().count("mail queue: 0 pending");
+    QVERIFY2(relayed.start(), qPrintable(relayed.errorString()));
+    QVERIFY(QTest::qWaitFor([&] { return relayed.log().count("mail queue: 0 pending") > started; }, 20000));
+    QCOMPARE(post(relayed, "/emailer/newemailer.php", brokersCopy()).status, 202);
+    QVERIFY(QTest::qWaitFor([&] { return filesIn(outbox(relayed) + "/sent").size() == 2; }, 20000));
+    QCOMPARE(filesIn(sink.folder()), QStringList({"1.eml", "2.eml"}));
+    QCOMPARE(filesIn(silent.folder(), "*.stalled").size(), midSend ? 1 : 0);
+}
+
+// Besides the hourly count, the bytes a broker's messages take in a day.
+void MailerE2e::dailyBytesLimit()
+{
+    ServerProcess limited;
+    limited.setOption(QStringLiteral("mail-mib-per-day"), QStringLiteral("1"));
+    QVERIFY2(limited.start(), qPrintable(limited.errorString()));
+    QVERIFY(registerBroker(limited));
+    httplib::Params large = customersCopy();
+    large.erase("myText");
+    large.emplace("myText", "<body>" + std::string(150 * 1024, 'x') + "</body></html>");
+    // About 420 KB composed (the text and HTML parts in base64): two fit in the day's MiB, a third
+    // does not.
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(post(limited, "/emailer/newemailer.php", large).status, 200);
+    const Reply over = post(limited, "/emailer/newemailer.php", large);
+    QCOMPARE(over.status, 429);
+    QVERIFY(QString::fromStdString(over.retryAfter).toLongLong() > 23 * 3600);
+    QCOMPARE(filesIn(outbox(limited)).size(), 2);
+    // A small message still fits, and the hour's count was given back for the refused one.
+    QCOMPARE(post(limited, "/emailer/newemailer.php", brokersCopy()).status, 200);
 }
 
 void MailerE2e::artwork()

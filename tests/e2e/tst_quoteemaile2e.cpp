@@ -191,7 +191,7 @@ private slots:
     void theEmailsShowTheBrokersOwnLogo();
     void throughAnSmtpRelay();
     void aMistypedCustomerCostsNoQuoteNumber();
-    void anUndeliverableQuoteSaysItWasSaved();
+    void aRelayThatIsDownQueuesTheQuote();
     void aTypedFromIsOnlyTheReplyTo();
     void aBookletQuoteLandsWithItsOwnLines();
     void eachBrokerListsOnlyTheirOwnQuotes();
@@ -305,8 +305,10 @@ void QuoteEmailE2E::throughAnSmtpRelay()
     const QList<MailFile> mails = messagesIn(sink.folder());
     QCOMPARE(mails[0].header("to"), customer.toUtf8());
     QVERIFY(mails[1].parts.value("text/html").contains(QStringLiteral("Your Cost: $155")));
-    // A delivered message leaves the outbox once the relay has taken it (the sink keeps it first).
-    QVERIFY(waitFor([&] { return mailFiles(outbox(server)).isEmpty(); }));
+    // A delivered message leaves the queue's pending folder once the relay has taken it (the sink
+    // keeps it first).
+    QVERIFY(waitFor([&] { return mailFiles(outbox(server) + "/pending").isEmpty(); }));
+    QCOMPARE(mailFiles(outbox(server) + "/sent").size(), qsizetype(2));
 }
 
 // The address the broker mistyped is caught before anything is sent: no quote number is used, and
@@ -328,9 +330,10 @@ void QuoteEmailE2E::aMistypedCustomerCostsNoQuoteNumber()
     QCOMPARE(server.log().count("POST /writeQuote.php"), 1);
 }
 
-// The shop's relay does not take the customer's copy: the broker hears that the quote was saved
-// and the e-mail not delivered yet, and no broker's copy claims otherwise.
-void QuoteEmailE2E::anUndeliverableQuoteSaysItWasSaved()
+// The shop's relay is down: the shop queues both copies, so the broker hears the quote was sent,
+// and both wait in the shop's queue for the relay. (Where a shop still answers that a message was
+// not delivered, the quote e-mail's own test shows the broker is told it was saved.)
+void QuoteEmailE2E::aRelayThatIsDownQueuesTheQuote()
 {
     QTcpServer closed;
     QVERIFY(closed.listen(QHostAddress::LocalHost));
@@ -343,12 +346,10 @@ void QuoteEmailE2E::anUndeliverableQuoteSaysItWasSaved()
     QVERIFY(ann.registered);
     QVERIFY(ann.send());
     QVERIFY(waitFor([&] { return ann.panelShown("errorMC2") || ann.panelShown(quoteSentPanel); }));
-    QCOMPARE(ann.panelText("errorMC2"), QString("The quote was saved as number 1000; the e-mail could not be "
-                                                "delivered yet. You can send it again from Your Quotes."));
-    QVERIFY(!ann.panelShown(quoteSentPanel));
-    // The customer's copy waits in the outbox; the broker's was never asked for.
-    QCOMPARE(mailFiles(outbox(server)).size(), qsizetype(1));
-    QCOMPARE(server.log().count("POST /emailer/newemailer.php"), 1);
+    QCOMPARE(ann.panelText(quoteSentPanel), "Quote 1000 sent to " + customer);
+    QVERIFY(waitFor([&] { return server.log().count("POST /emailer/newemailer.php 202") == 2; }));
+    QVERIFY(!ann.panelShown("errorMC2"));
+    QCOMPARE(mailFiles(outbox(server) + "/pending").size(), qsizetype(2));
 }
 
 void QuoteEmailE2E::aTypedFromIsOnlyTheReplyTo()

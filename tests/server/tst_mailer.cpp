@@ -59,6 +59,7 @@ private slots:
     void orderGoesToEstimatingOnly_data();
     void orderGoesToEstimatingOnly();
     void hourlyLimitPerBroker();
+    void dailyBytesPerBroker();
     void plainTextAlternative_data();
     void plainTextAlternative();
     void composedMessageReadsBack();
@@ -331,6 +332,28 @@ void Mailer::hourlyLimitPerBroker()
 
     MailQuota none(0);
     QVERIFY(none.take(1, start));
+}
+
+void Mailer::dailyBytesPerBroker()
+{
+    using namespace std::chrono;
+    MailBytesQuota quota(1000);
+    const auto start = MailBytesQuota::Clock::time_point() + hours(100);
+    QVERIFY(!quota.take(1, 400, start));
+    QVERIFY(!quota.take(1, 400, start + hours(6)));
+    // 200 more fit; 300 more only once the first 400 have left the day, 800 once both have.
+    QVERIFY(!quota.take(1, 200, start + hours(7)));
+    quota.giveBack(1);
+    const auto first = quota.take(1, 300, start + hours(8));
+    QVERIFY(first);
+    QCOMPARE(duration_cast<hours>(*first).count(), 16);
+    const auto both = quota.take(1, 800, start + hours(8));
+    QVERIFY(both);
+    QCOMPARE(duration_cast<hours>(*both).count(), 22);
+    QVERIFY2(!quota.take(2, 1000, start + hours(8)), "another broker has a day of his own");
+    QVERIFY(!quota.take(1, 300, start + hours(24)));
+    // A message larger than the whole day's allowance never goes.
+    QCOMPARE(quota.take(3, 1001, start), std::optional<MailBytesQuota::Clock::duration>(hours(24)));
 }
 
 void Mailer::plainTextAlternative_data()

@@ -243,6 +243,8 @@ private slots:
     void logoUploadsLimited_data();
     void logoUploadsLimited();
     void startTidiesDataFolder();
+    void fullDiskRefusesEveryWrite_data();
+    void fullDiskRefusesEveryWrite();
     void logShowsTheBodySizeBeforeCompression();
 
 private:
@@ -1190,6 +1192,69 @@ void ServerHttp::logoUploadsLimited()
 
 // A killed server leaves temporary upload files and may find its folder opened up; the next start
 // removes the first and closes the second.
+void ServerHttp::fullDiskRefusesEveryWrite_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("form");  // 0: registration, 1: account request, 2: settings upload
+    QTest::addColumn<QString>("next");  // the account request's New
+    QTest::newRow("registration") << "/writeCompany.php" << 0 << "";
+    QTest::newRow("company details") << "/writeCompany.php" << 1 << "";
+    QTest::newRow("account details") << "/changeUserDetails.php" << 1 << "";
+    QTest::newRow("address change") << "/changeUser.php" << 1 << "ann.new@broker.example";
+    QTest::newRow("password change") << "/changePass.php" << 1 << "new password 1";
+    QTest::newRow("quote record") << "/writeQuote.php" << 1 << "";
+    QTest::newRow("settings upload") << "/upload.php" << 2 << "";
+    QTest::newRow("secondary settings upload") << "/mirror/upload.php" << 2 << "";
+}
+
+// Below the disk's floor (the free space read from a file here) each write is told as such, 507,
+// and nothing is stored; with room again the same request is taken.
+void ServerHttp::fullDiskRefusesEveryWrite()
+{
+    QFETCH(QString, path);
+    QFETCH(int, form);
+    QFETCH(QString, next);
+    QTemporaryDir figures;
+    const QString freeBytes = figures.filePath(QStringLiteral("free"));
+    const auto setFree = [&freeBytes](const QByteArray& figure) {
+        QFile file(freeBytes);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(figure) == figure.size();
+    };
+    QVERIFY(setFree("10000000000"));
+    ServerProcess server;
+    server.setOption(QStringLiteral("min-free-mib"), QStringLiteral("1"));
+    server.setOption(QStringLiteral("free-bytes-file"), freeBytes);
+    QVERIFY2(startWithAdmin(server), qPrintable(server.errorString()));
+    const std::string email = "ann@broker.example";
+    const std::string password = "right password";
+    QCOMPARE(clientFor(server)->Post("/writeCompany.php" + cacheBust, registration(email, password))->body,
+             "Success");
+    const auto settings = clientFor(server)->Get("/settings/settings.xml");
+    QVERIFY(settings);
+
+    const auto send = [&] {
+        const auto client = clientFor(server);
+        const std::string target = path.toStdString() + cacheBust;
+        if (form == 2)
+            return client->Post(target, settingsForm(settings->body, "admin", m_password.toStdString()));
+        if (form == 0)
+            return client->Post(target, registration("bob@broker.example", password));
+        return client->Post(target, httplib::Params{{"emailToCheck", email}, {"passToCheck", password},
+                                                    {"User", email}, {"Old", email}, {"New", next.toStdString()},
+                                                    {"Company", "Else & Co"}, {"QuotedPrice", "217"}});
+    };
+    QVERIFY(setFree(QByteArray::number((1 << 20) + 4096)));
+    const auto full = send();
+    QVERIFY(full);
+    QCOMPARE(full->status, 507);
+    QCOMPARE(full->body, "The service is short of disk space");
+
+    QVERIFY(setFree("10000000000"));
+    const auto room = send();
+    QVERIFY(room);
+    QCOMPARE(room->status, 200);
+}
+
 void ServerHttp::startTidiesDataFolder()
 {
     ServerProcess server;

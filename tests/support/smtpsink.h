@@ -11,11 +11,16 @@ namespace brellow::test {
 class SmtpSink
 {
 public:
-    // script: the sink's path, as the test finds it (QFINDTESTDATA("smtpsink.py")).
-    bool start(const QString& script)
+    // script: the sink's path, as the test finds it (QFINDTESTDATA("smtpsink.py")). A stalling
+    // sink takes each message's data (as N.stalled) and never answers it.
+    enum class Mode { Answer, StallAfterData };
+    bool start(const QString& script, Mode mode = Mode::Answer)
     {
         m_process.setProgram(QStringLiteral("python3"));
-        m_process.setArguments({script, m_dir.path()});
+        QStringList arguments{script, m_dir.path()};
+        if (mode == Mode::StallAfterData)
+            arguments << QStringLiteral("--stall-after-data");
+        m_process.setArguments(arguments);
         m_process.start();
         const QDeadlineTimer deadline(20000);
         if (!m_process.waitForStarted(int(deadline.remainingTime())))
