@@ -2,6 +2,7 @@
 
 #include "account/accountrecord.h"
 #include "account/logininfo.h"
+#include "account/logoupload.h"
 #include "account/reginfo.h"
 #include "account/reginitial.h"
 #include "account/accountsession.h"
@@ -119,6 +120,7 @@ void regWindow::signIn()
             return;
         }
         keepAccount(context.stores(), context.credentials(), *account);
+        uploadWaitingLogo(context);
         MessagePanel* panel = context.showPanel(QStringLiteral("regLogConfirm"), MessagePanel::Timing::ShortFade, opener);
         if (dialog)
             connect(panel, &MessagePanel::removed, dialog, &regWindow::signedInPanelRemoved);
@@ -175,6 +177,7 @@ void regWindow::registerAccount()
         const QString answer = standardChain(replyText(body));
         if (isSuccessReply(answer)) {
             keepAccount(context.stores(), context.credentials(), account);
+            uploadWaitingLogo(context);
             context.showPanel(QStringLiteral("regConfirm"), MessagePanel::Timing::ShortFade, opener);
             if (dialog)
                 emit dialog->closeRequested();

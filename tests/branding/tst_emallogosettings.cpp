@@ -3,7 +3,7 @@
 #include "app/root/brellowfennix.h"
 #include "branding/emallogosettings.h"
 #include "branding/howtogetlogo.h"
-#include "branding/uploaddate.h"
+#include "service/uploaddate.h"
 #include "core/identifier.h"
 #include "support/dropdeleted.h"
 #include "support/filesizelimit.h"

@@ -20,6 +20,7 @@ const QMap<QString, QString> &testDefaults()
         {QStringLiteral("logo-uploads-per-address"), QStringLiteral("1000000")},
         {QStringLiteral("logo-mib-per-address"), QStringLiteral("1000000")},
         {QStringLiteral("min-free-mib"), QStringLiteral("0")},
+        {QStringLiteral("registrations-per-address"), QStringLiteral("1000000")},
     };
     return defaults;
 }

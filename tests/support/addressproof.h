@@ -1,0 +1,73 @@
+#pragma once
+// The proof of a broker's address as the broker gives it: the link the service mailed at
+// registration (or at a change of address) read from the outbox and opened.
+#include "support/mailfile.h"
+#include "support/serverprocess.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace brellow::test {
+
+// The outbox file of the newest link mailed to the address (by the file's time); empty when
+// there is none.
+inline QString verificationMessage(const ServerProcess &server, const QString &address)
+{
+    const QDir outbox(QDir(server.dataDir()).filePath(QStringLiteral("outbox")));
+    const QStringList names = outbox.entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Time);
+    for (const QString &name : names) {
+        QFile file(outbox.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const MailFile mail = readMailFile(file.readAll());
+        if (mail.header("subject") == "Confirm your e-mail address"
+            && QString::fromUtf8(mail.header("to")).compare(address.trimmed(), Qt::CaseInsensitive) == 0)
+            return outbox.filePath(name);
+    }
+    return {};
+}
+
+// The link in a message of the outbox; empty when it holds none.
+inline QUrl linkIn(const QString &messageFile)
+{
+    QFile file(messageFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const MailFile mail = readMailFile(file.readAll());
+    static const QRegularExpression link(QStringLiteral(R"(https?://[^\s"<>]+/verify\?token=[0-9a-f]{64})"));
+    const QRegularExpressionMatch found = link.match(mail.parts.value("text/html"));
+    return found.hasMatch() ? QUrl(found.captured(0)) : QUrl();
+}
+
+// Opens the link as a browser would (GET); the status of the answer, 0 when none came.
+inline int openLink(const QUrl &url)
+{
+    QTcpSocket socket;
+    socket.connectToHost(url.host(), quint16(url.port(80)));
+    if (!socket.waitForConnected(5000))
+        return 0;
+    socket.write("GET " + url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) + " HTTP/1.1\r\nHost: "
+                 + url.host().toUtf8() + "\r\nConnection: close\r\n\r\n");
+    const QDeadlineTimer deadline(10000);
+    while (!socket.canReadLine() && !deadline.hasExpired() && socket.state() == QAbstractSocket::ConnectedState)
+        socket.waitForReadyRead(int(deadline.remainingTime()));
+    const QList<QByteArray> words = socket.readLine().split(' ');
+    return words.size() >= 2 && words[0].startsWith("HTTP/1.") ? words[1].toInt() : 0;
+}
+
+// Opens the link mailed to the address and takes its message out of the outbox, so that a test
+// counting the broker's mail sees only that. True once the service confirmed the address.
+inline bool confirmAddress(const ServerProcess &server, const QString &address)
+{
+    const QString message = verificationMessage(server, address);
+    const QUrl link = message.isEmpty() ? QUrl() : linkIn(message);
+    if (!link.isValid() || openLink(link) != 200)
+        return false;
+    return QFile::remove(message);
+}
+
+}  // namespace brellow::test
