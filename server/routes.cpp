@@ -44,7 +44,8 @@ struct Limiters
 {
     Limiters(const ServiceLimits& limits, const MailSettings& mail)
         : checks(limits.failedChecksPerAddress, limits.failedChecksPerAccount, limits.failedCheckWindow),
-          logos(limits.logos), messages(mail.messagesPerHour), registrationsPerAddress(limits.registrationsPerAddress)
+          logos(limits.logos), messages(mail.messagesPerHour), registrationsPerAddress(limits.registrationsPerAddress),
+          minFreeBytes(limits.logos.minFreeBytes)
     {
     }
     CheckLimits checks;
@@ -52,10 +53,11 @@ struct Limiters
     MailQuota messages;
     std::uint64_t registrationsPerAddress;
     AddressCounter registrations{std::chrono::hours(1)};
+    std::uint64_t minFreeBytes;  // the disk's floor, for the service's own messages too
 };
 
-void mailVerification(const DataFolder& folder, const MailSettings& settings, const std::string& address,
-                      const std::string& token);
+void mailVerification(const DataFolder& folder, const Limiters& limiters, const MailSettings& settings,
+                      const std::string& address, const std::string& token);
 
 // A new link for an account's address, working until the verification lifetime has passed.
 std::pair<VerificationToken, PendingVerification> newVerification(const MailSettings& settings)
@@ -416,7 +418,7 @@ void changeAddress(const DataFolder& folder, Database& database, Limiters& limit
     const auto [token, pending] = newVerification(settings);
     const AccountUpdate update = database.changeAddress(account->id, account->passwordHash, *address, pending);
     if (update == AccountUpdate::Done)
-        mailVerification(folder, settings, *address, token.token);
+        mailVerification(folder, limiters, settings, *address, token.token);
     else
         limiters.messages.giveBack(account->id);
     replyTo(res, update);
@@ -520,7 +522,7 @@ void registerAccount(const DataFolder& folder, Database& database, Limiters& lim
         res.set_content("Exists", textType);
         return;
     }
-    mailVerification(folder, settings, account.email, token.token);
+    mailVerification(folder, limiters, settings, account.email, token.token);
     res.set_content("Success", textType);
 }
 
@@ -719,9 +721,14 @@ void mailFor(MailKind kind, const DataFolder& folder, Database& database, Limite
 // Mails the link that verifies the account's address to that address, From the shop. A message
 // that cannot be stored is logged, not answered: the account is made (or moved) and stays
 // unverified, and the broker gets a new link by moving the account to its address again.
-void mailVerification(const DataFolder& folder, const MailSettings& settings, const std::string& address,
-                      const std::string& token)
+void mailVerification(const DataFolder& folder, const Limiters& limiters, const MailSettings& settings,
+                      const std::string& address, const std::string& token)
 {
+    const auto free = folder.freeBytes();
+    if (!free || *free < limiters.minFreeBytes || *free - limiters.minFreeBytes < maxMailTextBytes) {
+        logLine("a verification message was not kept: the disk is at its floor");
+        return;
+    }
     MailMessage message;
     message.from = shopSenderAddress(settings);
     message.to = address;

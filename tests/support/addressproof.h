@@ -13,11 +13,11 @@
 
 namespace brellow::test {
 
-// The outbox file of the newest link mailed to the address (by the file's time); empty when
-// there is none.
-inline QString verificationMessage(const ServerProcess &server, const QString &address)
+// The file of the newest link mailed to the address (by the file's time) in a folder of messages
+// (the service's outbox, or what a relay took); empty when there is none.
+inline QString verificationMessageIn(const QString &folder, const QString &address)
 {
-    const QDir outbox(QDir(server.dataDir()).filePath(QStringLiteral("outbox")));
+    const QDir outbox(folder);
     const QStringList names = outbox.entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Time);
     for (const QString &name : names) {
         QFile file(outbox.filePath(name));
@@ -29,6 +29,16 @@ inline QString verificationMessage(const ServerProcess &server, const QString &a
             return outbox.filePath(name);
     }
     return {};
+}
+
+inline QString outboxOf(const ServerProcess &server)
+{
+    return QDir(server.dataDir()).filePath(QStringLiteral("outbox"));
+}
+
+inline QString verificationMessage(const ServerProcess &server, const QString &address)
+{
+    return verificationMessageIn(outboxOf(server), address);
 }
 
 // The link in a message of the outbox; empty when it holds none.
@@ -59,15 +69,24 @@ inline int openLink(const QUrl &url)
     return words.size() >= 2 && words[0].startsWith("HTTP/1.") ? words[1].toInt() : 0;
 }
 
-// Opens the link mailed to the address and takes its message out of the outbox, so that a test
-// counting the broker's mail sees only that. True once the service confirmed the address.
-inline bool confirmAddress(const ServerProcess &server, const QString &address)
+// Opens the link mailed to the address and takes its message (and a relay's envelope file beside
+// it) out of the folder, so that a test counting the broker's mail sees only that. True once the
+// service confirmed the address.
+inline bool confirmAddressIn(const QString &folder, const QString &address)
 {
-    const QString message = verificationMessage(server, address);
+    const QString message = verificationMessageIn(folder, address);
     const QUrl link = message.isEmpty() ? QUrl() : linkIn(message);
     if (!link.isValid() || openLink(link) != 200)
         return false;
+    QString envelope = message;
+    envelope.replace(QRegularExpression(QStringLiteral("\\.eml$")), QStringLiteral(".envelope"));
+    QFile::remove(envelope);
     return QFile::remove(message);
+}
+
+inline bool confirmAddress(const ServerProcess &server, const QString &address)
+{
+    return confirmAddressIn(outboxOf(server), address);
 }
 
 }  // namespace brellow::test
