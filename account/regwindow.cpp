@@ -169,8 +169,13 @@ void regWindow::registerAccount()
         return;
     }
     PendingReply* reply = context.service().formRequest(QStringLiteral("writeCompany.php"), fields);
-    connect(reply, &PendingReply::failed, reply, [&context, opener, tryAgain] {
-        context.showPanel(QStringLiteral("errorMC2"), MessagePanel::Timing::Plain, opener, lockedPanelMs);
+    connect(reply, &PendingReply::failed, reply, [&context, opener, tryAgain, reply] {
+        // Too many registrations from this network lately: a wait, not a fault of the connection.
+        if (reply->status() == addressWaitsStatus)
+            context.showPanel(QStringLiteral("errorMC6"), MessagePanel::Timing::LongFade, opener, 0,
+                              registrationsWaitText(reply->retryAfterSeconds()));
+        else
+            context.showPanel(QStringLiteral("errorMC2"), MessagePanel::Timing::Plain, opener, lockedPanelMs);
         tryAgain();
     });
     connect(reply, &PendingReply::completed, reply, [&context, opener, dialog, account, tryAgain](const QByteArray& body) {
