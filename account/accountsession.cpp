@@ -74,14 +74,15 @@ void sendAccountRequest(AppContext& context, const QString& path, const FormFiel
 
 namespace {
 
-void sendAnswered(AppContext& context, const QString& path, const FormFields& fields,
-                  const AccountCredentials& credentials, std::function<void(const AccountAnswer&)> done)
+// The answer to a request sent with these credentials; the broker is signed out where they were
+// refused.
+void followReply(AppContext& context, PendingReply* reply, const QString& password,
+                 std::function<void(const AccountAnswer&)> done)
 {
-    PendingReply* reply = context.service().accountRequest(path, fields, credentials);
     QObject::connect(reply, &PendingReply::completed, reply, [done](const QByteArray& body) {
         done(AccountAnswer{body, accountOutcome(body, 0), 0, 0});
     });
-    QObject::connect(reply, &PendingReply::failed, reply, [&context, reply, done, password = credentials.password] {
+    QObject::connect(reply, &PendingReply::failed, reply, [&context, reply, done, password] {
         const AccountOutcome outcome = accountOutcome(std::nullopt, reply->status());
         if (outcome == AccountOutcome::CredentialsRefused)
             signOut(context, password);
@@ -89,7 +90,28 @@ void sendAnswered(AppContext& context, const QString& path, const FormFields& fi
     });
 }
 
+void sendAnswered(AppContext& context, const QString& path, const FormFields& fields,
+                  const AccountCredentials& credentials, std::function<void(const AccountAnswer&)> done)
+{
+    followReply(context, context.service().accountRequest(path, fields, credentials), credentials.password,
+                std::move(done));
+}
+
 }  // namespace
+
+void sendAccountUpload(AppContext& context, const FormFields& fields, const QString& fileName,
+                       const QByteArray& content, const AccountCredentials& credentials,
+                       std::function<void(AccountOutcome, int status)> done)
+{
+    FormFields signedFields = fields;
+    signedFields.append({QStringLiteral("emailToCheck"), credentials.email});
+    signedFields.append({QStringLiteral("passToCheck"), credentials.password});
+    followReply(context, context.service().upload(signedFields, fileName, content), credentials.password,
+                [done = std::move(done)](const AccountAnswer& answer) {
+                    // An upload's reply is not read: an answer that arrived whole took the file.
+                    done(answer.body ? AccountOutcome::Accepted : answer.outcome, answer.status);
+                });
+}
 
 void sendAccountQuery(AppContext& context, const QString& path, const FormFields& fields,
                       const AccountCredentials& credentials,

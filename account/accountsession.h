@@ -67,6 +67,12 @@ inline constexpr int accountLockedStatus = 423;
 // messages on a mail request).
 inline constexpr int addressWaitsStatus = 429;
 
+// As sendAccountRequest, for a file upload (upload.php) made for the account: the fields and the
+// credentials as form fields beside the file. A reply that arrived whole is Accepted.
+void sendAccountUpload(AppContext& context, const FormFields& fields, const QString& fileName,
+                       const QByteArray& content, const AccountCredentials& credentials,
+                       std::function<void(AccountOutcome, int status)> done);
+
 // The status the service refuses an address with that another account has.
 inline constexpr int addressTakenStatus = 409;
 

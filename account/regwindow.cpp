@@ -2,6 +2,7 @@
 
 #include "account/accountrecord.h"
 #include "account/logininfo.h"
+#include "account/logoupload.h"
 #include "account/reginfo.h"
 #include "account/reginitial.h"
 #include "account/accountsession.h"
@@ -119,6 +120,7 @@ void regWindow::signIn()
             return;
         }
         keepAccount(context.stores(), context.credentials(), *account);
+        uploadWaitingLogo(context);
         MessagePanel* panel = context.showPanel(QStringLiteral("regLogConfirm"), MessagePanel::Timing::ShortFade, opener);
         if (dialog)
             connect(panel, &MessagePanel::removed, dialog, &regWindow::signedInPanelRemoved);
@@ -167,14 +169,20 @@ void regWindow::registerAccount()
         return;
     }
     PendingReply* reply = context.service().formRequest(QStringLiteral("writeCompany.php"), fields);
-    connect(reply, &PendingReply::failed, reply, [&context, opener, tryAgain] {
-        context.showPanel(QStringLiteral("errorMC2"), MessagePanel::Timing::Plain, opener, lockedPanelMs);
+    connect(reply, &PendingReply::failed, reply, [&context, opener, tryAgain, reply] {
+        // Too many registrations from this network lately: a wait, not a fault of the connection.
+        if (reply->status() == addressWaitsStatus)
+            context.showPanel(QStringLiteral("errorMC6"), MessagePanel::Timing::LongFade, opener, 0,
+                              registrationsWaitText(reply->retryAfterSeconds()));
+        else
+            context.showPanel(QStringLiteral("errorMC2"), MessagePanel::Timing::Plain, opener, lockedPanelMs);
         tryAgain();
     });
     connect(reply, &PendingReply::completed, reply, [&context, opener, dialog, account, tryAgain](const QByteArray& body) {
         const QString answer = standardChain(replyText(body));
         if (isSuccessReply(answer)) {
             keepAccount(context.stores(), context.credentials(), account);
+            uploadWaitingLogo(context);
             context.showPanel(QStringLiteral("regConfirm"), MessagePanel::Timing::ShortFade, opener);
             if (dialog)
                 emit dialog->closeRequested();

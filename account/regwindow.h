@@ -1,4 +1,5 @@
 #pragma once
+#include "account/accountsession.h"
 #include "ui/screen.h"
 
 #include <QPointer>
@@ -41,6 +42,12 @@ public:
     static inline const QString noMailboxText =
         QStringLiteral("Check the e-mail address: it must be one address such as name@example.com, or the shop "
                        "could never send your quotes.");
+    // The shop takes only so many registrations from one network an hour.
+    static QString registrationsWaitText(int retryAfterSeconds)
+    {
+        return QStringLiteral("The shop has taken as many registrations from this network as it takes in an hour. ")
+               + tryAgainText(retryAfterSeconds);
+    }
 
 private:
     // A hidden slide is fully transparent and out of view.

@@ -17,7 +17,7 @@ Item {
         "errorMC4": "The change was refused.",
         "errorMC6": "The registration was refused.",
         "regLogConfirm": "You are signed in.",
-        "regConfirm": "You are registered.",
+        "regConfirm": "You are registered. Please confirm your address from the e-mail the shop sent you.",
         "invoiceConfirm": "The quote was sent again.",
         "orderConfirm": "Your order was sent to the shop.",
         "emailConfirm": "The quote was sent."

@@ -1,7 +1,7 @@
 #include "branding/emallogosettings.h"
 
 #include "branding/howtogetlogo.h"
-#include "branding/uploaddate.h"
+#include "account/logoupload.h"
 #include "core/identifier.h"
 #include "platform/clock.h"
 #include "platform/photolibrary.h"
@@ -230,12 +230,10 @@ PickedLogo keepPickedLogo(AppContext& context, const QByteArray& bytes)
         return PickedLogo::NotWritten;
     }
 
-    // Sent into the broker's folder on the service, where the e-mails point; the outcome is
-    // not awaited: a failed upload leaves the e-mails pointing at a file the service lacks.
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(context.clock().epochMs());
-    context.service().upload({{QStringLiteral("Directory"), toText(email.get(userIdKey))},
-                              {QStringLiteral("todayDate"), uploadDateText(now)}},
-                             fileName, bytes);
+    // Sent into the broker's folder on the service, where the e-mails point, as the signed-in
+    // account; picked while signed out, it goes after the next sign-in. Nothing waits for it: a
+    // failed upload leaves the e-mails pointing at a file the service lacks.
+    uploadLogo(context, fileName);
 
     // Decoded once, straight to the large badge's size, whatever the picture's own size; the
     // small badges share an image made from that.

@@ -21,6 +21,9 @@ struct Account
     std::string phone;
     std::string country;
     std::string passwordHash;
+    // The address was proved by the one-time link the service mailed to it; until then mail the
+    // broker sends goes From the shop, with the broker as Reply-To.
+    bool verified = false;
 };
 
 // The longest value a registration may carry in one field, in bytes.

@@ -101,7 +101,8 @@ CREATE TABLE IF NOT EXISTS accounts (
   phone TEXT NOT NULL,
   country TEXT NOT NULL,
   password_hash TEXT NOT NULL,
-  registered_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))
+  registered_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')),
+  verified INTEGER NOT NULL DEFAULT 0
 );
 )sql";
 
@@ -150,6 +151,27 @@ void Database::createAccounts()
     });
 }
 
+// Pending proofs of an account's address: only the token's hash, the address it was mailed to and
+// when it stops working. The owners of the logo folders: the first account to upload into one.
+// Accounts from before addresses were verified get the column unverified.
+void Database::createVerifications()
+{
+    inTransaction([this] {
+        Statement column(m_db, "SELECT count(*) FROM pragma_table_info('accounts') WHERE name = 'verified'");
+        column.step();
+        const bool has = column.integer(0) > 0;
+        if (!has)
+            execute("ALTER TABLE accounts ADD COLUMN verified INTEGER NOT NULL DEFAULT 0");
+        execute("CREATE TABLE IF NOT EXISTS verifications (token_hash TEXT PRIMARY KEY, "
+                "account_id INTEGER NOT NULL REFERENCES accounts (id), email_key TEXT NOT NULL, "
+                "expires_at INTEGER NOT NULL);"
+                "CREATE INDEX IF NOT EXISTS verifications_by_account ON verifications (account_id);"
+                "CREATE TABLE IF NOT EXISTS logo_folders (folder TEXT PRIMARY KEY, "
+                "account_id INTEGER NOT NULL REFERENCES accounts (id));");
+        return true;
+    });
+}
+
 // A quote belongs to the account by its number, so it stays the broker's when the address changes.
 void Database::createQuotes()
 {
@@ -175,6 +197,7 @@ Database::Database(const std::filesystem::path& file)
         execute(schema);
         createAccounts();
         createQuotes();
+        createVerifications();
     } catch (...) {
         sqlite3_close(m_db);
         throw;
@@ -216,36 +239,64 @@ std::optional<Administrator> Database::administrator()
     return Administrator{statement.text(0), statement.text(1)};
 }
 
-bool Database::addAccount(const Account& account)
+namespace {
+
+// The account's one pending verification becomes the given one (or none): earlier links stop
+// working. One per account at most, so the table stays as small as the accounts.
+void replaceVerification(sqlite3* db, long long accountId, const std::string& emailKey,
+                         const std::optional<PendingVerification>& verification)
+{
+    Statement drop(db, "DELETE FROM verifications WHERE account_id = ?1");
+    drop.bind(1, accountId);
+    drop.step();
+    if (!verification)
+        return;
+    Statement insert(db, "INSERT INTO verifications (token_hash, account_id, email_key, expires_at) "
+                         "VALUES (?1, ?2, ?3, ?4)");
+    insert.bind(1, verification->tokenHash);
+    insert.bind(2, accountId);
+    insert.bind(3, emailKey);
+    insert.bind(4, static_cast<long long>(verification->expiresAt));
+    insert.step();
+}
+
+}  // namespace
+
+bool Database::addAccount(const Account& account, const std::optional<PendingVerification>& verification)
 {
     std::lock_guard lock(m_mutex);
-    // One statement, so two registrations of one address cannot both succeed.
-    Statement statement(m_db, "INSERT INTO accounts (email_key, email, name, company, address, "
-                              "city, state, zip, phone, country, password_hash) "
-                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) "
-                              "ON CONFLICT (email_key) DO NOTHING RETURNING email_key");
-    statement.bind(1, accountKey(account.email));
-    statement.bind(2, account.email);
-    statement.bind(3, account.name);
-    statement.bind(4, account.company);
-    statement.bind(5, account.address);
-    statement.bind(6, account.city);
-    statement.bind(7, account.state);
-    statement.bind(8, account.zip);
-    statement.bind(9, account.phone);
-    statement.bind(10, account.country);
-    statement.bind(11, account.passwordHash);
-    const bool added = statement.step();
-    while (statement.step()) {
-    }
-    return added;
+    return inTransaction([&] {
+        // One statement, so two registrations of one address cannot both succeed.
+        Statement statement(m_db, "INSERT INTO accounts (email_key, email, name, company, address, "
+                                  "city, state, zip, phone, country, password_hash) "
+                                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) "
+                                  "ON CONFLICT (email_key) DO NOTHING RETURNING id");
+        statement.bind(1, accountKey(account.email));
+        statement.bind(2, account.email);
+        statement.bind(3, account.name);
+        statement.bind(4, account.company);
+        statement.bind(5, account.address);
+        statement.bind(6, account.city);
+        statement.bind(7, account.state);
+        statement.bind(8, account.zip);
+        statement.bind(9, account.phone);
+        statement.bind(10, account.country);
+        statement.bind(11, account.passwordHash);
+        const bool added = statement.step();
+        const long long id = added ? statement.integer(0) : 0;
+        while (statement.step()) {
+        }
+        if (added)
+            replaceVerification(m_db, id, accountKey(account.email), verification);
+        return added;
+    });
 }
 
 std::optional<Account> Database::account(std::string_view email)
 {
     std::lock_guard lock(m_mutex);
     Statement statement(m_db, "SELECT email, name, company, address, city, state, zip, phone, "
-                              "country, password_hash, id FROM accounts WHERE email_key = ?1");
+                              "country, password_hash, id, verified FROM accounts WHERE email_key = ?1");
     statement.bind(1, accountKey(email));
     if (!statement.step())
         return std::nullopt;
@@ -261,6 +312,7 @@ std::optional<Account> Database::account(std::string_view email)
     found.country = statement.text(8);
     found.passwordHash = statement.text(9);
     found.id = statement.integer(10);
+    found.verified = statement.integer(11) != 0;
     return found;
 }
 
@@ -288,7 +340,8 @@ AccountUpdate Database::changeDetails(long long id, const std::string& checkedHa
     return changed ? AccountUpdate::Done : AccountUpdate::CredentialsChanged;
 }
 
-AccountUpdate Database::changeAddress(long long id, const std::string& checkedHash, const std::string& email)
+AccountUpdate Database::changeAddress(long long id, const std::string& checkedHash, const std::string& email,
+                                      const std::optional<PendingVerification>& verification)
 {
     std::lock_guard lock(m_mutex);
     return inTransaction([&] {
@@ -298,7 +351,7 @@ AccountUpdate Database::changeAddress(long long id, const std::string& checkedHa
         taken.step();
         if (taken.integer(0) > 0)
             return AccountUpdate::AddressTaken;
-        Statement update(m_db, "UPDATE accounts SET email_key = ?3, email = ?4 "
+        Statement update(m_db, "UPDATE accounts SET email_key = ?3, email = ?4, verified = 0 "
                                "WHERE id = ?1 AND password_hash = ?2 RETURNING id");
         update.bind(1, id);
         update.bind(2, checkedHash);
@@ -307,8 +360,58 @@ AccountUpdate Database::changeAddress(long long id, const std::string& checkedHa
         const bool changed = update.step();
         while (update.step()) {
         }
-        return changed ? AccountUpdate::Done : AccountUpdate::CredentialsChanged;
+        if (!changed)
+            return AccountUpdate::CredentialsChanged;
+        replaceVerification(m_db, id, accountKey(email), verification);
+        return AccountUpdate::Done;
     });
+}
+
+VerifyOutcome Database::verifyAddress(const std::string& tokenHash, std::int64_t now)
+{
+    std::lock_guard lock(m_mutex);
+    return inTransaction([&] {
+        Statement taken(m_db, "DELETE FROM verifications WHERE token_hash = ?1 "
+                              "RETURNING account_id, email_key, expires_at");
+        taken.bind(1, tokenHash);
+        if (!taken.step())
+            return VerifyOutcome::Unknown;
+        const long long accountId = taken.integer(0);
+        const std::string emailKey = taken.text(1);
+        const long long expiresAt = taken.integer(2);
+        while (taken.step()) {
+        }
+        if (expiresAt <= now)
+            return VerifyOutcome::Expired;
+        // Only the address the link was mailed to: after a change of address the link proves nothing.
+        Statement update(m_db, "UPDATE accounts SET verified = 1 WHERE id = ?1 AND email_key = ?2 RETURNING id");
+        update.bind(1, accountId);
+        update.bind(2, emailKey);
+        const bool verified = update.step();
+        while (update.step()) {
+        }
+        return verified ? VerifyOutcome::Verified : VerifyOutcome::Unknown;
+    });
+}
+
+std::optional<long long> Database::logoFolderOwner(const std::string& folder)
+{
+    std::lock_guard lock(m_mutex);
+    Statement statement(m_db, "SELECT account_id FROM logo_folders WHERE folder = ?1");
+    statement.bind(1, folder);
+    if (!statement.step())
+        return std::nullopt;
+    return statement.integer(0);
+}
+
+void Database::claimLogoFolder(const std::string& folder, long long accountId)
+{
+    std::lock_guard lock(m_mutex);
+    Statement statement(m_db, "INSERT INTO logo_folders (folder, account_id) VALUES (?1, ?2) "
+                              "ON CONFLICT (folder) DO NOTHING");
+    statement.bind(1, folder);
+    statement.bind(2, accountId);
+    statement.step();
 }
 
 AccountUpdate Database::changePasswordHash(long long id, const std::string& checkedHash, const std::string& newHash)

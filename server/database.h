@@ -2,6 +2,7 @@
 #include "accounts.h"
 #include "quoterecord.h"
 #include "uploadrules.h"
+#include "verification.h"
 
 #include <filesystem>
 #include <mutex>
@@ -72,16 +73,29 @@ public:
     void setAdministrator(const Administrator& admin);
     std::optional<Administrator> administrator();
 
-    // Adds the account under accountKey(account.email); false, and nothing changed, when that
-    // key has an account already.
-    bool addAccount(const Account& account);
+    // Adds the account under accountKey(account.email), unverified, with the pending verification
+    // of its address when one is given; false, and nothing changed, when that key has an account
+    // already.
+    bool addAccount(const Account& account, const std::optional<PendingVerification>& verification = std::nullopt);
     // The account whose key is accountKey(email).
     std::optional<Account> account(std::string_view email);
 
     AccountUpdate changeDetails(long long id, const std::string& checkedHash, const DetailChanges& changes);
     // Moves the account to the new address; AddressTaken, and nothing changed, when another
     // account has its key. The account keeps its id and with it everything that refers to it.
-    AccountUpdate changeAddress(long long id, const std::string& checkedHash, const std::string& email);
+    // The address is unverified afterwards (also when it is the same one again): earlier links
+    // are void, and the given verification is the one pending.
+    AccountUpdate changeAddress(long long id, const std::string& checkedHash, const std::string& email,
+                                const std::optional<PendingVerification>& verification = std::nullopt);
+    // Uses up the token of this hash: Verified when it was pending for the account's current
+    // address and its time (expiresAt, against now in seconds since 1970) has not passed. A token
+    // is taken whatever the outcome, so no link works twice.
+    VerifyOutcome verifyAddress(const std::string& tokenHash, std::int64_t now);
+
+    // The account that owns the logo folder (the first to upload into it); no value while none.
+    std::optional<long long> logoFolderOwner(const std::string& folder);
+    // Makes the account the folder's owner unless one is recorded already.
+    void claimLogoFolder(const std::string& folder, long long accountId);
     AccountUpdate changePasswordHash(long long id, const std::string& checkedHash, const std::string& newHash);
 
     // Stores a quote for the account under the next quote number and returns the number; no
@@ -102,6 +116,7 @@ private:
     void execute(const char* sql);
     void createAccounts();
     void createQuotes();
+    void createVerifications();
     // Runs work between BEGIN IMMEDIATE and COMMIT, rolling back when it throws.
     template <typename Work>
     auto inTransaction(Work work);

@@ -29,12 +29,13 @@ std::optional<std::string> checkedAddress(const std::string& text, bool required
 
 // From and Reply-To of a message the broker sends to someone else: the broker's address, or the
 // shop sender with the broker as Reply-To; a typed From that is not the broker's is the Reply-To.
+// Mail never goes From an address nobody proved: an unverified broker's goes From the shop.
 void setSender(MailEnvelope& envelope, const std::string& typedFrom, const std::string& brokersAddress,
-               const MailSettings& settings)
+               bool verified, const MailSettings& settings)
 {
     const bool typedOther = !typedFrom.empty() && !sameMailbox(typedFrom, brokersAddress);
-    if (settings.shopSender) {
-        envelope.from = *settings.shopSender;
+    if (settings.shopSender || !verified) {
+        envelope.from = shopSenderAddress(settings);
         envelope.replyTo = typedOther ? typedFrom : brokersAddress;
     } else {
         envelope.from = brokersAddress;
@@ -45,15 +46,39 @@ void setSender(MailEnvelope& envelope, const std::string& typedFrom, const std::
 
 // The envelope of a re-send or an order to the given recipient, after the addresses are checked.
 MailEnvelope brokersMessage(const std::string& to, const std::string& typedFrom, const std::string& brokersAddress,
-                            const MailSettings& settings)
+                            bool verified, const MailSettings& settings)
 {
     MailEnvelope envelope;
     envelope.to = to;
-    setSender(envelope, typedFrom, brokersAddress, settings);
+    setSender(envelope, typedFrom, brokersAddress, verified, settings);
     return envelope;
 }
 
 }  // namespace
+
+const std::string& shopSenderAddress(const MailSettings& settings)
+{
+    return settings.shopSender ? *settings.shopSender : settings.supportAddress;
+}
+
+bool isServiceAddress(const std::string& address, const MailSettings& settings)
+{
+    // "support+x@shop" reaches the support mailbox on most mail systems: the tag is dropped.
+    const auto untagged = [](const std::string& text) {
+        std::string key = accountKey(text);
+        const std::size_t at = key.rfind('@');
+        const std::size_t plus = key.find('+');
+        if (at != std::string::npos && plus < at)
+            key.erase(plus, at - plus);
+        return key;
+    };
+    const std::string key = untagged(address);
+    for (const std::string* own : {&settings.supportAddress, &settings.estimatingAddress,
+                                   settings.shopSender ? &*settings.shopSender : nullptr})
+        if (own && untagged(*own) == key)
+            return true;
+    return false;
+}
 
 MailEnvelope resendEnvelope(const MailRequest& request, const Account& account, const MailSettings& settings,
                             const std::vector<std::string>& customerAddresses)
@@ -68,7 +93,7 @@ MailEnvelope resendEnvelope(const MailRequest& request, const Account& account, 
         known = known || sameMailbox(*to, address);
     if (!known)
         return refused(403, "Error");
-    return brokersMessage(*to, *from, *broker, settings);
+    return brokersMessage(*to, *from, *broker, account.verified, settings);
 }
 
 MailEnvelope orderEnvelope(const MailRequest& request, const Account& account, const MailSettings& settings)
@@ -81,7 +106,7 @@ MailEnvelope orderEnvelope(const MailRequest& request, const Account& account, c
         return refused(400, "Invalid");
     if (!cc->empty() && !sameMailbox(*cc, *broker))
         return refused(403, "Error");
-    MailEnvelope envelope = brokersMessage(settings.estimatingAddress, *from, *broker, settings);
+    MailEnvelope envelope = brokersMessage(settings.estimatingAddress, *from, *broker, account.verified, settings);
     if (!cc->empty())
         envelope.cc = *broker;
     return envelope;
@@ -117,15 +142,7 @@ MailEnvelope mailEnvelope(const MailRequest& request, const Account& account, co
     }
     envelope.to = *to;
     envelope.cc = brokersAddress;
-    const bool typedOther = !from->empty() && !sameMailbox(*from, brokersAddress);
-    if (settings.shopSender) {
-        envelope.from = *settings.shopSender;
-        envelope.replyTo = typedOther ? *from : brokersAddress;
-    } else {
-        envelope.from = brokersAddress;
-        if (typedOther)
-            envelope.replyTo = *from;
-    }
+    setSender(envelope, *from, brokersAddress, account.verified, settings);
     return envelope;
 }
 

@@ -33,7 +33,21 @@ struct MailSettings
     std::string smtpUrl;
     RelayTimeouts relayTimeouts;
     MailQueueSettings queue;
+    // Where the service is reached from outside, ending in "/": the links that verify an address
+    // point under it.
+    std::string publicUrl = "http://127.0.0.1:8710/";
+    // How long a link that verifies an address works.
+    std::chrono::hours verificationLifetime{48};
 };
+
+// The sender of the service's own messages and of the customers' copies of accounts whose address
+// is not verified: the shop sender, or the support address when none is set.
+const std::string& shopSenderAddress(const MailSettings& settings);
+
+// True for an address of the service itself (the support address, the estimating desk, the shop
+// sender), in any case and padding, also with a "+tag" after its local part: no account may take
+// one, or mail From the shop could be sent by anyone.
+bool isServiceAddress(const std::string& address, const MailSettings& settings);
 
 // The largest myText the mailer takes, in bytes; a quote document is a few KiB. Every message is
 // kept in the outbox, so this and the hourly limit bound what one broker can make it store.

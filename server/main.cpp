@@ -22,6 +22,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <pthread.h>
 #include <set>
 #include <string>
@@ -54,6 +55,9 @@ constexpr const char* usage = R"(Usage:
                                         long, at most an hour
         --mail-give-up-hours (48)       a message not taken this long goes to outbox/failed
         --mail-keep-days (7)            delivered and failed messages are removed after this
+        --public-url (http://HOST:PORT/ it listens on)  the service's address from outside;
+                                        the links that verify addresses point under it
+        --verification-hours (48)       how long such a link works
       LIMITS, each --name N (default):
         --threads (64)                  workers serving connections
         --request-deadline-ms (30000)   time for a request's headers and body, and for its reply
@@ -69,6 +73,7 @@ constexpr const char* usage = R"(Usage:
         --logo-uploads-per-address (20) logos stored per address per hour
         --logo-mib-per-address (40)     MiB of logos stored per address per hour
         --min-free-mib (512)            free disk space below which logos are refused
+        --registrations-per-address (10)  registrations per client address per hour
         --free-bytes-file (none)        tests only: the free disk space is read from this
                                         file (a number of bytes) at each use, not the disk
   brellow-server set-admin --data DIR --user NAME
@@ -222,7 +227,7 @@ const std::set<std::string> limitOptionNames = {
     "threads",         "request-deadline-ms",       "body-memory-mib",       "hash-memory-mib", "hash-time-cost",
     "hash-concurrency", "hash-queue",               "failed-checks-per-address", "failed-checks-per-account",
     "failed-check-window-minutes", "logos-per-id",
-    "logo-uploads-per-address", "logo-mib-per-address", "min-free-mib"};
+    "logo-uploads-per-address", "logo-mib-per-address", "min-free-mib", "registrations-per-address"};
 
 LimitOptions limitOptions(const Arguments& args)
 {
@@ -268,6 +273,7 @@ LimitOptions limitOptions(const Arguments& args)
     number("logo-uploads-per-address", 0, 1'000'000'000, limits.logos.uploadsPerAddress);
     number("logo-mib-per-address", 0, 1'000'000'000, logoMib);
     number("min-free-mib", 0, 1'000'000'000, freeMib);
+    number("registrations-per-address", 0, 1'000'000'000, limits.registrationsPerAddress);
     limits.connections.requestDeadline = std::chrono::milliseconds(deadlineMs);
     limits.connections.maxBodyBytes = maxRequestBytes;
     limits.connections.bodyMemoryBytes = static_cast<std::size_t>(bodyMib * mib);
@@ -280,7 +286,25 @@ LimitOptions limitOptions(const Arguments& args)
 const std::set<std::string> mailOptionNames = {
     "support-address", "estimating-address", "shop-sender", "messages-per-hour", "mail-mib-per-day", "smtp",
     "smtp-connect-timeout-ms", "smtp-stall-seconds", "smtp-timeout-seconds", "mail-retry-seconds",
-    "mail-give-up-hours", "mail-keep-days"};
+    "mail-give-up-hours", "mail-keep-days", "public-url", "verification-hours"};
+
+// A public address the verification links can be built on and put into HTML as they are: http or
+// https, a host, no white space, quotes or angle brackets; "/" is added at its end when missing.
+std::optional<std::string> publicUrl(std::string url)
+{
+    const bool web = url.starts_with("http://") || url.starts_with("https://");
+    const std::size_t host = url.find("://") + 3;
+    if (!web || url.size() <= host || url.size() > 500 || url.find_first_of(" \t\r\n\"'<>\\`") != std::string::npos)
+        return std::nullopt;
+    for (const char c : url)
+        if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7E)
+            return std::nullopt;
+    if (url.find_first_of("?#") != std::string::npos)
+        return std::nullopt;
+    if (url.back() != '/')
+        url += '/';
+    return url;
+}
 
 struct MailOptions
 {
@@ -352,6 +376,23 @@ MailOptions mailOptions(const Arguments& args)
     mail.queue.firstRetry = std::chrono::seconds(retrySeconds);
     mail.queue.giveUpAfter = std::chrono::hours(giveUpHours);
     mail.queue.keepFor = std::chrono::hours(24 * keepDays);
+    if (parsed.error.empty() && args.has("verification-hours")) {
+        const std::string text = args.get("verification-hours");
+        bool ok = !text.empty() && text.size() <= 5;
+        for (const char c : text)
+            ok = ok && c >= '0' && c <= '9';
+        if (ok && std::stoul(text) >= 1 && std::stoul(text) <= 8760)
+            mail.verificationLifetime = std::chrono::hours(std::stoul(text));
+        else
+            parsed.error = "--verification-hours needs a number from 1 to 8760";
+    }
+    if (parsed.error.empty() && args.has("public-url")) {
+        const auto url = publicUrl(args.get("public-url"));
+        if (url)
+            mail.publicUrl = *url;
+        else
+            parsed.error = "--public-url needs an http:// or https:// address without spaces, quotes or a query";
+    }
     if (parsed.error.empty() && args.has("smtp")) {
         mail.smtpUrl = args.get("smtp");
         if (!mail.smtpUrl.starts_with("smtp://") && !mail.smtpUrl.starts_with("smtps://"))
@@ -401,13 +442,16 @@ int serve(const Arguments& args)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     BoundedServer server(options.limits.connections);
-    setUpService(server, service.folder, *service.database, options.limits, mail.settings);
-
     const int wanted = port;
     port = server.bindTo(host, wanted);
     if (port < 0)
         return fail(wanted == 0 ? "cannot listen on " + host : "cannot listen on " + host + ":" + std::to_string(wanted));
     const std::string shownHost = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+    // Bound first, so that a picked port is known to the links that verify addresses.
+    MailSettings mailSettings = mail.settings;
+    if (!args.has("public-url"))
+        mailSettings.publicUrl = "http://" + shownHost + ":" + std::to_string(port) + "/";
+    setUpService(server, service.folder, *service.database, options.limits, mailSettings);
     std::printf("listening on http://%s:%d/\n", shownHost.c_str(), port);
     std::fflush(stdout);
 

@@ -17,6 +17,7 @@
 #include "passwordhash.h"
 #include "servicelimits.h"
 #include "uploadrules.h"
+#include "verification.h"
 
 #include <sodium.h>
 
@@ -47,14 +48,31 @@ struct Limiters
 {
     Limiters(const ServiceLimits& limits, const MailSettings& mail)
         : checks(limits.failedChecksPerAddress, limits.failedChecksPerAccount, limits.failedCheckWindow),
-          logos(limits.logos), messages(mail.messagesPerHour), mailBytes(mail.bytesPerDay)
+          logos(limits.logos), messages(mail.messagesPerHour), mailBytes(mail.bytesPerDay),
+          registrationsPerAddress(limits.registrationsPerAddress), minFreeBytes(limits.logos.minFreeBytes)
     {
     }
     CheckLimits checks;
     LogoQuota logos;
     MailQuota messages;
     MailBytesQuota mailBytes;
+    std::uint64_t registrationsPerAddress;
+    AddressCounter registrations{std::chrono::hours(1)};
+    std::uint64_t minFreeBytes;  // the disk's floor, for the service's own messages too
 };
+
+void mailVerification(const DataFolder& folder, MailQueue* queue, const Limiters& limiters,
+                      const MailSettings& settings, const std::string& address, const std::string& token);
+
+// A new link for an account's address, working until the verification lifetime has passed.
+std::pair<VerificationToken, PendingVerification> newVerification(const MailSettings& settings)
+{
+    VerificationToken token = newVerificationToken();
+    const auto until = std::chrono::system_clock::now() + settings.verificationLifetime;
+    PendingVerification pending{token.hash, std::chrono::duration_cast<std::chrono::seconds>(
+                                                until.time_since_epoch()).count()};
+    return {std::move(token), std::move(pending)};
+}
 
 // The size of the reply's body as the handlers made it, for the log: httplib may compress the
 // body before the logger sees it. One request is served wholly on one thread.
@@ -172,62 +190,6 @@ bool isSettingsUpload(const std::vector<FormPart>& parts)
     return false;
 }
 
-void receiveUpload(const DataFolder& folder, Database& database, Limiters& limiters, UploadArea area,
-                   const httplib::Request& req, httplib::Response& res)
-{
-    if (!req.is_multipart_form_data()) {
-        res.status = 400;
-        res.set_content("A multipart form is required", textType);
-        return;
-    }
-    std::vector<FormPart> parts;
-    parts.reserve(req.files.size());
-    for (const auto& [name, part] : req.files)
-        parts.push_back({name, part.filename, part.content});
-
-    const bool settingsUpload = isSettingsUpload(parts);
-    if (settingsUpload && refusedForFailedChecks(limiters, req, res))
-        return;
-    // Past its failed checks, the administrator's password is not looked at until the window ends.
-    const bool adminLocked = settingsUpload && !limiters.checks.holderMayTry(administratorHolder, Clock::now());
-    UploadVerdict verdict;
-    if (adminLocked) {
-        verdict.status = 401;
-        verdict.reason = "Wrong administrator credentials";
-    } else {
-        verdict = judgeUpload(parts, database.administrator());
-    }
-    if (settingsUpload && verdict.status == 401)
-        limiters.checks.failed(req.remote_addr, administratorHolder, Clock::now());
-    if (!verdict.allowed()) {
-        res.status = verdict.status;
-        res.set_content(verdict.reason, textType);
-        return;
-    }
-    const std::string& content = req.get_file_value("Filedata").content;
-    // A logo is checked against its limits and stored under one lock, so that uploads at the same
-    // time cannot pass a limit together.
-    std::unique_lock<std::mutex> logoLock;
-    if (verdict.kind == UploadKind::Logo) {
-        logoLock = limiters.logos.lock();
-        const auto refusal = limiters.logos.judge(req.remote_addr, content.size(),
-                                                  folder.logoCount(area, verdict.folder), folder.freeBytes(),
-                                                  Clock::now());
-        if (refusal) {
-            refuseForNow(res, refusal->status, refusal->reason, refusal->retryAfterSeconds);
-            return;
-        }
-    }
-    if (folder.store(area, verdict, content) == DataFolder::StoreResult::AlreadyExists) {
-        res.status = 409;
-        res.set_content("A logo of that name is stored already", textType);
-        return;
-    }
-    if (verdict.kind == UploadKind::Logo)
-        limiters.logos.charge(req.remote_addr, content.size(), Clock::now());
-    res.set_content("Success", textType);
-}
-
 // The decoded fields of a URL-encoded form body; no value when the body is not one. Only the body
 // is read: the query carries the app's cache-busting time and must not add fields.
 std::optional<std::vector<FormField>> formFields(const httplib::Request& req, std::string_view body)
@@ -330,6 +292,84 @@ void replyTo(httplib::Response& res, AccountUpdate update)
     }
 }
 
+void receiveUpload(const DataFolder& folder, Database& database, Limiters& limiters, const std::string& unmatchable,
+                   UploadArea area, const httplib::Request& req, httplib::Response& res)
+{
+    if (!req.is_multipart_form_data()) {
+        res.status = 400;
+        res.set_content("A multipart form is required", textType);
+        return;
+    }
+    std::vector<FormPart> parts;
+    parts.reserve(req.files.size());
+    for (const auto& [name, part] : req.files)
+        parts.push_back({name, part.filename, part.content});
+
+    const bool settingsUpload = isSettingsUpload(parts);
+    if (settingsUpload && refusedForFailedChecks(limiters, req, res))
+        return;
+    // Past its failed checks, the administrator's password is not looked at until the window ends.
+    const bool adminLocked = settingsUpload && !limiters.checks.holderMayTry(administratorHolder, Clock::now());
+    UploadVerdict verdict;
+    if (adminLocked) {
+        verdict.status = 401;
+        verdict.reason = "Wrong administrator credentials";
+    } else {
+        verdict = judgeUpload(parts, database.administrator());
+    }
+    if (settingsUpload && verdict.status == 401)
+        limiters.checks.failed(req.remote_addr, administratorHolder, Clock::now());
+    if (!verdict.allowed()) {
+        res.status = verdict.status;
+        res.set_content(verdict.reason, textType);
+        return;
+    }
+    const std::string& content = req.get_file_value("Filedata").content;
+    // A logo is an account request: the identifier is public (every quote e-mail shows it), so only
+    // the account that first uploaded into its folder adds to it.
+    std::optional<Account> uploader;
+    if (verdict.kind == UploadKind::Logo) {
+        std::vector<FormField> credentials;
+        for (const FormPart& part : parts)
+            if (part.fileName.empty() && (part.name == "emailToCheck" || part.name == "passToCheck"))
+                credentials.emplace_back(part.name, std::string(part.content));
+        if (!findField(credentials, "emailToCheck").value)
+            return reply(res, 401, "Error");
+        if (refusedForFailedChecks(limiters, req, res))
+            return;
+        const Checked checked = authenticate(database, limiters, unmatchable, credentials, req);
+        if (!checked.account)
+            return refuseCredentials(res, checked);
+        uploader = checked.account;
+    }
+    // A logo is checked against its owner and its limits and stored under one lock, so that
+    // uploads at the same time cannot pass a limit or take a folder together.
+    std::unique_lock<std::mutex> logoLock;
+    if (verdict.kind == UploadKind::Logo) {
+        logoLock = limiters.logos.lock();
+        const auto owner = database.logoFolderOwner(verdict.folder);
+        if (owner && *owner != uploader->id)
+            return reply(res, 403, "Error");
+        const auto refusal = limiters.logos.judge(req.remote_addr, content.size(),
+                                                  folder.logoCount(area, verdict.folder), folder.freeBytes(),
+                                                  Clock::now());
+        if (refusal) {
+            refuseForNow(res, refusal->status, refusal->reason, refusal->retryAfterSeconds);
+            return;
+        }
+    }
+    if (folder.store(area, verdict, content) == DataFolder::StoreResult::AlreadyExists) {
+        res.status = 409;
+        res.set_content("A logo of that name is stored already", textType);
+        return;
+    }
+    if (verdict.kind == UploadKind::Logo) {
+        database.claimLogoFolder(verdict.folder, uploader->id);
+        limiters.logos.charge(req.remote_addr, content.size(), Clock::now());
+    }
+    res.set_content("Success", textType);
+}
+
 // The values of the named detail fields the form has; a field it lacks keeps the stored value.
 // valid turns false for a repeated field or a value the record cannot hold.
 DetailChanges detailChanges(const std::vector<FormField>& fields, bool withName, bool& valid)
@@ -379,8 +419,11 @@ bool namesAccount(const std::vector<FormField>& fields, const char* name, const 
     return value && accountKey(*value) == accountKey(account.email);
 }
 
-void changeAddress(Database& database, Limiters& limiters, const std::string& unmatchable,
-                   const httplib::Request& req, httplib::Response& res)
+// The account's new address, unverified until the link mailed to it is opened. Moving to the
+// address the account has is how a broker asks for a new link; a verified one stays as it is.
+void changeAddress(const DataFolder& folder, MailQueue* queue, Database& database, Limiters& limiters,
+                   const MailSettings& settings, const std::string& unmatchable, const httplib::Request& req,
+                   httplib::Response& res)
 {
     const auto fields = formFields(req);
     if (!fields)
@@ -388,7 +431,8 @@ void changeAddress(Database& database, Limiters& limiters, const std::string& un
     if (refusedForFailedChecks(limiters, req, res))
         return;
     const FieldLookup next = findField(*fields, "New");
-    if (next.repeated || !next.value || !isRecordValue(*next.value) || !parseMailbox(*next.value).address)
+    const auto address = next.value ? parseMailbox(*next.value).address : std::nullopt;
+    if (next.repeated || !address || !isRecordValue(*address) || isServiceAddress(*address, settings))
         return reply(res, 400, "Invalid");
     const Checked checked = authenticate(database, limiters, unmatchable, *fields, req);
     if (!checked.account)
@@ -396,7 +440,18 @@ void changeAddress(Database& database, Limiters& limiters, const std::string& un
     const auto& account = checked.account;
     if (!namesAccount(*fields, "Old", *account))
         return reply(res, 403, "Error");
-    replyTo(res, database.changeAddress(account->id, account->passwordHash, *next.value));
+    if (account->verified && accountKey(*address) == accountKey(account->email))
+        return reply(res, 200, "Success");
+    // The link is a message the broker asked for: it counts against the hourly limit.
+    if (const auto wait = limiters.messages.take(account->id, Clock::now()))
+        return refuseForNow(res, 429, "Too many messages this hour; try again later", retryAfterSeconds(*wait));
+    const auto [token, pending] = newVerification(settings);
+    const AccountUpdate update = database.changeAddress(account->id, account->passwordHash, *address, pending);
+    if (update == AccountUpdate::Done)
+        mailVerification(folder, queue, limiters, settings, *address, token.token);
+    else
+        limiters.messages.giveBack(account->id);
+    replyTo(res, update);
 }
 
 void changePassword(Database& database, Limiters& limiters, const std::string& unmatchable,
@@ -425,8 +480,9 @@ void changePassword(Database& database, Limiters& limiters, const std::string& u
 // Registration. Refusals keep status 200: the app tells success from refusal by the text alone
 // ("Invalid"; "NoMailbox" for an address the mailer refuses; "Exists") and shows its refusal only
 // for a reply that arrived.
-void registerAccount(Database& database, Limiters& limiters, const std::string& unmatchable,
-                     const httplib::Request& req, httplib::Response& res)
+void registerAccount(const DataFolder& folder, MailQueue* queue, Database& database, Limiters& limiters,
+                     const MailSettings& settings, const std::string& unmatchable, const httplib::Request& req,
+                     httplib::Response& res)
 {
     const auto fields = formFields(req);
     if (!fields) {
@@ -438,6 +494,15 @@ void registerAccount(Database& database, Limiters& limiters, const std::string& 
     const FieldLookup password = findField(*fields, "Password");
     if (!password.value && !password.repeated)
         return changeDetails(database, limiters, unmatchable, false, *fields, req, res);
+
+    // Every registration counts, refused or not, so the answers cannot be used to find out in
+    // bulk which addresses have accounts.
+    const auto now = Clock::now();
+    const auto wait = limiters.registrations.waitBefore(req.remote_addr, 1, limiters.registrationsPerAddress, now);
+    if (wait > Clock::duration::zero())
+        return refuseForNow(res, 429, "Too many registrations from this address; try again later",
+                            retryAfterSeconds(wait));
+    limiters.registrations.add(req.remote_addr, 1, now);
 
     // A field the form lacks is empty; one it repeats makes the registration invalid, since it is
     // unclear which value was meant.
@@ -463,10 +528,17 @@ void registerAccount(Database& database, Limiters& limiters, const std::string& 
         return;
     }
     // An account whose address the mailer refuses could never send a quote.
-    if (!parseMailbox(account.email).address) {
+    const auto address = parseMailbox(account.email).address;
+    if (!address) {
         res.set_content("NoMailbox", textType);
         return;
     }
+    // The shop's own addresses are nobody's account.
+    if (isServiceAddress(*address, settings)) {
+        res.set_content("Invalid", textType);
+        return;
+    }
+    account.email = *address;
     // Cheap check first, so a known address does not cost a hash.
     if (database.account(account.email)) {
         res.set_content("Exists", textType);
@@ -476,7 +548,13 @@ void registerAccount(Database& database, Limiters& limiters, const std::string& 
     if (!hash)
         throw std::runtime_error("cannot hash a password");
     account.passwordHash = *hash;
-    res.set_content(database.addAccount(account) ? "Success" : "Exists", textType);
+    const auto [token, pending] = newVerification(settings);
+    if (!database.addAccount(account, pending)) {
+        res.set_content("Exists", textType);
+        return;
+    }
+    mailVerification(folder, queue, limiters, settings, account.email, token.token);
+    res.set_content("Success", textType);
 }
 
 // Sign-in: the account's record, or "Error", with status 200 (the app reads the text); 423 "Locked"
@@ -550,6 +628,17 @@ std::string newMessageId(const std::string& sender)
     char hex[2 * sizeof random + 1];
     sodium_bin2hex(hex, sizeof hex, random, sizeof random);
     return std::string(hex) + sender.substr(sender.find('@'));
+}
+
+// Puts the message into the outbox and, with a relay set, hands it to the relay and takes it out
+// of the outbox again. False when the relay did not take it: it stays in the outbox, logged.
+// Throws when the outbox cannot keep it.
+void sendMessage(const DataFolder& folder, MailQueue* queue, const std::string& composed)
+{
+    if (queue)
+        queue->enqueue(composed);
+    else
+        folder.storeMessage(composed);
 }
 
 // The three mail requests of the signed-in broker: a quote e-mail (emailer/newemailer.php), a
@@ -642,10 +731,7 @@ void mailFor(MailKind kind, const DataFolder& folder, MailQueue* queue, Database
         return refuseForNow(res, 429, "Too many message bytes today; try again later", retryAfterSeconds(*wait));
     }
     try {
-        if (queue)
-            queue->enqueue(composed);
-        else
-            folder.storeMessage(composed);
+        sendMessage(folder, queue, composed);
     } catch (...) {
         limiters.messages.giveBack(account->id);
         limiters.mailBytes.giveBack(account->id);
@@ -653,6 +739,53 @@ void mailFor(MailKind kind, const DataFolder& folder, MailQueue* queue, Database
     }
     // The app takes any reply that arrives as sent; 202 tells others it is queued, not yet relayed.
     reply(res, queue ? 202 : 200, "Success");
+}
+
+// Mails the link that verifies the account's address to that address, From the shop. A message
+// that cannot be stored is logged, not answered: the account is made (or moved) and stays
+// unverified, and the broker gets a new link by moving the account to its address again.
+void mailVerification(const DataFolder& folder, MailQueue* queue, const Limiters& limiters,
+                      const MailSettings& settings, const std::string& address, const std::string& token)
+{
+    const auto free = folder.freeBytes();
+    if (!free || *free < limiters.minFreeBytes || *free - limiters.minFreeBytes < maxMailTextBytes) {
+        logLine("a verification message was not kept: the disk is at its floor");
+        return;
+    }
+    MailMessage message;
+    message.from = shopSenderAddress(settings);
+    message.to = address;
+    message.subject = verificationSubject;
+    message.html = verificationDocument(verificationLink(settings.publicUrl, token));
+    message.date = std::chrono::system_clock::now();
+    message.messageId = newMessageId(message.from);
+    try {
+        sendMessage(folder, queue, composeMessage(message));
+    } catch (const std::exception& e) {
+        logLine(std::string("a verification message could not be kept: ") + e.what());
+    }
+}
+
+// The page of the link that verifies an address: 200 once it is verified; 410 for a link past its
+// time, 404 for one not known (used already, or made for an address the account has left).
+void verifyAddress(Database& database, const httplib::Request& req, httplib::Response& res)
+{
+    res.set_header("Referrer-Policy", "no-referrer");
+    const std::string token = req.get_param_value("token");
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const VerifyOutcome outcome =
+        isTokenForm(token) ? database.verifyAddress(tokenHash(token), now) : VerifyOutcome::Unknown;
+    switch (outcome) {
+    case VerifyOutcome::Verified:
+        return reply(res, 200, "Your e-mail address is confirmed. Quotes you e-mail through the shop now come from it.");
+    case VerifyOutcome::Expired:
+        return reply(res, 410, "This link has expired. To get a new one, change your e-mail address in the app "
+                               "(to the same address again if it is right).");
+    case VerifyOutcome::Unknown: break;
+    }
+    reply(res, 404, "This link is not known: it was used already or belongs to an earlier address. If your "
+                    "address is not confirmed yet, change it in the app (to the same address) for a new link.");
 }
 
 }  // namespace
@@ -737,21 +870,35 @@ void setUpService(httplib::Server& server, const DataFolder& folder, Database& d
     server.Get("/(" + id + ")/(LOGO-" + id + R"(\.jpg))",
                noted([&folder](const httplib::Request& req, httplib::Response& res) { serveLogo(folder, req, res); }));
 
-    server.Post(R"(/upload\.php)",
-                writing([&folder, &database, limiters](const httplib::Request& req, httplib::Response& res) {
-                    receiveUpload(folder, database, *limiters, UploadArea::Primary, req, res);
-                }));
-    server.Post(R"(/mirror/upload\.php)",
-                writing([&folder, &database, limiters](const httplib::Request& req, httplib::Response& res) {
-                    receiveUpload(folder, database, *limiters, UploadArea::Mirror, req, res);
-                }));
-
     // Made once here rather than at the first unknown address, which would take longer than the
     // ones after it.
     const auto unmatchable = std::make_shared<const std::string>(unmatchableHash().value_or(""));
+    const auto mailSettings = std::make_shared<const MailSettings>(mail);
+    // With a relay, one sender thread delivers from the outbox: a slow or silent relay holds it,
+    // never a request. It stops when the server (holding these handlers) goes.
+    std::shared_ptr<MailQueue> queue;
+    if (!mail.smtpUrl.empty()) {
+        queue = std::make_shared<MailQueue>(
+            folder, mail.queue,
+            [mailSettings](const MessageEnvelope& envelope, const std::string& message, const std::atomic<bool>& stop) {
+                return deliverBySmtp(mailSettings->smtpUrl, envelope.sender, envelope.recipients, message,
+                                     mailSettings->relayTimeouts, stop);
+            },
+            logLine);
+        queue->start();
+    }
+    server.Post(R"(/upload\.php)",
+                writing([&folder, &database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
+                    receiveUpload(folder, database, *limiters, *unmatchable, UploadArea::Primary, req, res);
+                }));
+    server.Post(R"(/mirror/upload\.php)",
+                writing([&folder, &database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
+                    receiveUpload(folder, database, *limiters, *unmatchable, UploadArea::Mirror, req, res);
+                }));
     server.Post(R"(/writeCompany\.php)",
-                writing([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
-                    registerAccount(database, *limiters, *unmatchable, req, res);
+                writing([&folder, queue, &database, limiters, mailSettings, unmatchable](const httplib::Request& req,
+                                                                                         httplib::Response& res) {
+                    registerAccount(folder, queue.get(), database, *limiters, *mailSettings, *unmatchable, req, res);
                 }));
     server.Post(R"(/changeUserDetails\.php)",
                 writing([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
@@ -761,9 +908,14 @@ void setUpService(httplib::Server& server, const DataFolder& folder, Database& d
                     changeDetails(database, *limiters, *unmatchable, true, *fields, req, res);
                 }));
     server.Post(R"(/changeUser\.php)",
-                writing([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
-                    changeAddress(database, *limiters, *unmatchable, req, res);
+                writing([&folder, queue, &database, limiters, mailSettings, unmatchable](const httplib::Request& req,
+                                                                                         httplib::Response& res) {
+                    changeAddress(folder, queue.get(), database, *limiters, *mailSettings, *unmatchable, req, res);
                 }));
+    // The link mailed to a new address, opened in the broker's browser.
+    server.Get(R"(/verify)", noted([&database](const httplib::Request& req, httplib::Response& res) {
+        verifyAddress(database, req, res);
+    }));
     server.Post(R"(/changePass\.php)",
                 writing([&database, limiters, unmatchable](const httplib::Request& req, httplib::Response& res) {
                     changePassword(database, *limiters, *unmatchable, req, res);
@@ -788,20 +940,6 @@ void setUpService(httplib::Server& server, const DataFolder& folder, Database& d
             writeQuote(database, *limiters, *unmatchable, req, *body, res);
         noteReplyBody(res);
     });
-    const auto mailSettings = std::make_shared<const MailSettings>(mail);
-    // With a relay, one sender thread delivers from the outbox: a slow or silent relay holds it,
-    // never a request. It stops when the server (holding these handlers) goes.
-    std::shared_ptr<MailQueue> queue;
-    if (!mail.smtpUrl.empty()) {
-        queue = std::make_shared<MailQueue>(
-            folder, mail.queue,
-            [mailSettings](const MessageEnvelope& envelope, const std::string& message, const std::atomic<bool>& stop) {
-                return deliverBySmtp(mailSettings->smtpUrl, envelope.sender, envelope.recipients, message,
-                                     mailSettings->relayTimeouts, stop);
-            },
-            logLine);
-        queue->start();
-    }
     const auto mailRoute = [&server, &folder, &database, limiters, unmatchable, mailSettings, queue,
                             minFree = limits.logos.minFreeBytes](const char* pattern, MailKind kind) {
         server.Post(pattern, [&folder, &database, limiters, unmatchable, mailSettings, queue, minFree,

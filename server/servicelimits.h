@@ -23,6 +23,9 @@ struct ServiceLimits
     std::uint64_t failedChecksPerAccount = 10;
     std::chrono::minutes failedCheckWindow{15};
     LogoLimits logos;
+    // Registrations (answered or refused, so probing which addresses have accounts counts too)
+    // per client address per hour.
+    std::uint64_t registrationsPerAddress = 10;
 };
 
 }  // namespace brellow::server

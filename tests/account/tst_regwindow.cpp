@@ -123,6 +123,7 @@ private slots:
     void refusedRegistrationKeepsNothing_data();
     void refusedRegistrationKeepsNothing();
     void mistypedAddressIsNotRegistered();
+    void tooManyRegistrationsFromTheNetworkAreSaidSo();
     void waitAfterWrongTriesIsSaid_data();
     void waitAfterWrongTriesIsSaid();
     void passwordNeverLandsInAStoreOrFile();
@@ -526,6 +527,25 @@ void RegWindowTest::mistypedAddressIsNotRegistered()
     slide.typeText("emailText", email);
     QVERIFY(slide.tap("regBtn2"));
     QCOMPARE(f.t.transport.count(), std::size_t(1));
+}
+
+// The shop's hourly limit on registrations from one network is said as a wait, not as a
+// connection fault; nothing is kept and the typed values stay for the next try.
+void RegWindowTest::tooManyRegistrationsFromTheNetworkAreSaidSo()
+{
+    Fixture f;
+    regInfo& slide = f.toRegistration();
+    fillRegistration(slide);
+    QVERIFY(slide.tap("regBtn2"));
+    f.t.transport.fail(0, "Too Many Requests", 429, 1800);
+    QVERIFY(!heldPassword(f.t));
+    QVERIFY(!panelNamed(f.t, "errorMC2"));
+    MessagePanel* panel = panelNamed(f.t, "errorMC6");
+    QVERIFY(panel);
+    QVERIFY2(panel->text().endsWith("Please try again in 30 minutes."), qPrintable(panel->text()));
+    QVERIFY(f.dialogOpen());
+    QCOMPARE(slide.at("emailText").text(), email);
+    QVERIFY(slide.tap("regBtn2"));
 }
 
 void RegWindowTest::waitAfterWrongTriesIsSaid_data()

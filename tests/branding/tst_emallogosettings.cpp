@@ -1,9 +1,15 @@
 // The e-mail and logo settings, as a finger uses them: the first build, the fields, the save, and
 // the logo's pick, reset and upload on a photo library double.
+#include "account/accountentry.h"
+#include "account/accountrecord.h"
+#include "account/logininfo.h"
+#include "account/logoupload.h"
+#include "account/reginitial.h"
+#include "account/regwindow.h"
 #include "app/root/brellowfennix.h"
 #include "branding/emallogosettings.h"
 #include "branding/howtogetlogo.h"
-#include "branding/uploaddate.h"
+#include "service/uploaddate.h"
 #include "core/identifier.h"
 #include "support/dropdeleted.h"
 #include "support/filesizelimit.h"
@@ -48,6 +54,16 @@ bool near(QColor a, QColor b)
 QColor centreOf(const QImage& image)
 {
     return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+const QString brokerEmail = QStringLiteral("ann@broker.example");
+const QString brokerPassword = QStringLiteral("ann's password");
+
+// The broker signed in on the device: the address stored, the password held.
+void signIn(TestContext& t)
+{
+    email(t).set("yourEmail", brokerEmail);
+    t.credentials.write(accountPasswordKey, brokerPassword);
 }
 
 QString logoFile(TestContext& t)
@@ -104,6 +120,8 @@ private slots:
     void pickedBytesArriveAtOnceOrLater_data();
     void pickedBytesArriveAtOnceOrLater();
     void pickArrivingAfterTheScreenWentIsKept();
+    void logoPickedSignedOutIsUploadedAfterTheNextSignIn_data();
+    void logoPickedSignedOutIsUploadedAfterTheNextSignIn();
     void logoThatCannotBeWrittenKeepsTheEarlierOne();
     void choicesThatBringNoLogo_data();
     void choicesThatBringNoLogo();
@@ -326,6 +344,7 @@ void EmalLogoSettingsTest::noPhotoLibraryDoesNothing()
 void EmalLogoSettingsTest::pickResetAndPickAgain()
 {
     TestContext t;
+    signIn(t);
     emalLogoSettings s(t.context());
     const QString userId = toText(email(t).get("UserID"));
     QSignalSpy smallChanged(s.badge(), &logoMC::changed);
@@ -342,13 +361,16 @@ void EmalLogoSettingsTest::pickResetAndPickAgain()
     QCOMPARE(email(t).get("customLogoSwitch"), StoredValue(QString("true")));
 
     // The upload: the broker's folder, the date text, the file under its own name in Filedata,
-    // to the service's upload.php without a query.
+    // to the service's upload.php without a query, as the signed-in account.
     QCOMPARE(t.transport.count(), std::size_t(1));
     const Request& upload = t.transport.request(0);
     QCOMPARE(upload.url, QUrl("http://127.0.0.1:8710/upload.php"));
     QVERIFY(upload.isMultipart());
     const FormFields expectedFields = {
-        {"Directory", userId}, {"todayDate", uploadDateText(QDateTime::fromMSecsSinceEpoch(t.clock.epochMs()))}};
+        {"Directory", userId},
+        {"todayDate", uploadDateText(QDateTime::fromMSecsSinceEpoch(t.clock.epochMs()))},
+        {"emailToCheck", brokerEmail},
+        {"passToCheck", brokerPassword}};
     QCOMPARE(upload.multipartFields, expectedFields);
     QCOMPARE(upload.file->fieldName, QString("Filedata"));
     QCOMPARE(upload.file->fileName, "LOGO-" + first + ".jpg");
@@ -412,6 +434,7 @@ void EmalLogoSettingsTest::pickedBytesArriveAtOnceOrLater()
 {
     QFETCH(bool, atOnce);
     TestContext t;
+    signIn(t);
     const QByteArray png = imageFile({30, 30}, Qt::green, "PNG");
     if (atOnce)
         t.photos.answerAtOnce = PhotoChoice{PhotoChoice::Outcome::Picked, png};
@@ -438,6 +461,7 @@ void EmalLogoSettingsTest::pickedBytesArriveAtOnceOrLater()
 void EmalLogoSettingsTest::pickArrivingAfterTheScreenWentIsKept()
 {
     TestContext t;
+    signIn(t);
     {
         auto* s = t->screens().open<emalLogoSettings>(t.context());
         startPick(*s);
@@ -458,6 +482,75 @@ void EmalLogoSettingsTest::pickArrivingAfterTheScreenWentIsKept()
     emalLogoSettings again(t.context());
     verifyResetOffered(again);
     QVERIFY(near(centreOf(again.badge()->image()), Qt::green));
+}
+
+void EmalLogoSettingsTest::logoPickedSignedOutIsUploadedAfterTheNextSignIn_data()
+{
+    QTest::addColumn<int>("status");  // the upload's answer: 200, or the status it failed with (0: none)
+    QTest::addColumn<bool>("waitsOn");
+    QTest::newRow("taken") << 200 << false;
+    QTest::newRow("another account's folder") << 403 << false;
+    QTest::newRow("no answer") << 0 << true;
+    QTest::newRow("service busy") << 503 << true;
+    QTest::newRow("credentials refused") << 401 << true;
+}
+
+// Only an account uploads a logo: one picked while signed out is shown and kept on the device and
+// sent, as the account, after the next sign-in; until the service has answered it, it waits.
+void EmalLogoSettingsTest::logoPickedSignedOutIsUploadedAfterTheNextSignIn()
+{
+    QFETCH(int, status);
+    QFETCH(bool, waitsOn);
+    TestContext t;
+    auto* s = t->screens().open<emalLogoSettings>(t.context());
+    const QByteArray png = imageFile({30, 30}, Qt::green, "PNG");
+    t.photos.answerAtOnce = PhotoChoice{PhotoChoice::Outcome::Picked, png};
+    startPick(*s);
+    QCOMPARE(email(t).get("customLogoSwitch"), StoredValue(QString("true")));
+    QVERIFY(near(centreOf(s->badge()->image()), Qt::green));
+    QCOMPARE(t.transport.count(), std::size_t(0));
+    const QString file = logoFile(t);
+    QCOMPARE(email(t).get(waitingLogoKey), StoredValue(file));
+
+    // The sign-in, as the broker makes it in the dialog.
+    regWindow* dialog = openRegWindow(*s);
+    dialog->welcome()->tap("contBtn");
+    logInInfo& logIn = *dialog->logIn();
+    logIn.tap("emailText");
+    logIn.typeText("emailText", brokerEmail);
+    logIn.tap("passwordText");
+    logIn.typeText("passwordText", brokerPassword);
+    QVERIFY(logIn.tap("logInBtn"));
+    QCOMPARE(t.transport.count(), std::size_t(1));
+    t.transport.complete(0, R"(["ann@broker.example---Print & Co---1 Main St---Town---ST---USA---12345---555------Ann"])");
+
+    QCOMPARE(t.transport.count(), std::size_t(2));
+    const Request& upload = t.transport.request(1);
+    QCOMPARE(upload.url, QUrl("http://127.0.0.1:8710/upload.php"));
+    QVERIFY(upload.isMultipart());
+    QVERIFY(upload.multipartFields.contains(qMakePair(QString("Directory"), toText(email(t).get("UserID")))));
+    QVERIFY(upload.multipartFields.contains(qMakePair(QString("emailToCheck"), brokerEmail)));
+    QVERIFY(upload.multipartFields.contains(qMakePair(QString("passToCheck"), brokerPassword)));
+    QCOMPARE(upload.file->fileName, file);
+    QCOMPARE(upload.file->content, png);
+    QCOMPARE(email(t).get(waitingLogoKey), StoredValue(file));
+
+    if (status == 200)
+        t.transport.complete(1, "Success");
+    else
+        t.transport.fail(1, "refused", status);
+    QCOMPARE(email(t).contains(waitingLogoKey), waitsOn);
+    // The logo on the device is not touched by what the service said.
+    QCOMPARE(email(t).get("customLogoSwitch"), StoredValue(QString("true")));
+    QCOMPARE(t.storage.read(file).value_or(QByteArray()), png);
+    test::dropDeleted();
+
+    // A waiting logo goes again at the next sign-in; one the service answered does not.
+    const std::size_t sent = t.transport.count();
+    if (status == 401)
+        t.credentials.write(accountPasswordKey, brokerPassword);  // signed in again
+    uploadWaitingLogo(t.context());
+    QCOMPARE(t.transport.count(), sent + (waitsOn ? 1 : 0));
 }
 
 // A logo whose file cannot be written (the disk refuses it) leaves the earlier identifier, the
@@ -516,6 +609,7 @@ void EmalLogoSettingsTest::choicesThatBringNoLogo()
     QFETCH(bool, fileKept);
     QFETCH(bool, said);
     TestContext t;
+    signIn(t);
     // An earlier logo, since reset: it stays the shared image and its file stays.
     const QString earlier = "0123ABCD-0000-4000-8000-00000000BEEF";
     email(t).set("currentLogoID", earlier);

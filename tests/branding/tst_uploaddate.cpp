@@ -1,5 +1,5 @@
 // The date text of a logo upload.
-#include "branding/uploaddate.h"
+#include "service/uploaddate.h"
 
 #include <QTimeZone>
 #include <QtTest>

@@ -1,12 +1,15 @@
-// The broker's logo against the real stand-in service: a picked logo is uploaded into the
-// installation's folder and served back, byte for byte, at the address the quote e-mails use; a
-// logo over the service's size limit is refused without harm to the device or to what the service
-// already holds.
+// The broker's logo against the real stand-in service: a picked logo is uploaded, as the signed-in
+// account, into the installation's folder and served back, byte for byte, at the address the
+// quote e-mails use; a logo over the service's size limit is refused without harm to the device or
+// to what the service already holds; another account cannot add to the folder.
+#include "account/accountrecord.h"
 #include "branding/emallogosettings.h"
 #include "branding/howtogetlogo.h"
 #include "support/awaitreply.h"
 #include "support/liveapp.h"
 #include "support/serverprocess.h"
+#include "service/replycleaning.h"
+#include "store/storenames.h"
 #include "ui/appcontext.h"
 
 #include <QBuffer>
@@ -46,6 +49,25 @@ test::Outcome fetch(LiveApp& app, const QUrl& url)
     return test::await(app.transport.send(get));
 }
 
+// Registers the broker with the service and signs the installation in as that account.
+bool signIn(LiveApp& app, const QString& address)
+{
+    const QString password = QStringLiteral("p+a&s=s wö");
+    const FormFields registration{{"Name", "Ann"},       {"Password", password}, {"Company", "Print & Co"},
+                                  {"Address", "1 Road"}, {"City", "Town"},       {"State", "ST"},
+                                  {"Zip", "12345"},      {"Phone", "555"},       {"Email", address},
+                                  {"Country", "US"}};
+    const test::Outcome out =
+        test::await(app.context().service().formRequest(QStringLiteral("writeCompany.php"), registration));
+    if (!out.completed || !isSuccessReply(standardChain(replyText(out.body))))
+        return false;
+    AccountDetails account;
+    account.email = address;
+    account.password = password;
+    keepAccount(app.context().stores(), app.credentials, account);
+    return true;
+}
+
 // Picks the bytes as the broker does, and waits until the service has answered the upload.
 void pick(LiveApp& app, emalLogoSettings& screen, const QByteArray& bytes, test::ServerProcess& server)
 {
@@ -78,6 +100,7 @@ void LogoE2E::initTestCase()
 void LogoE2E::pickedLogoIsServedWhereTheEmailsPoint()
 {
     LiveApp app(m_server.baseUrl(), "admin", "unused");
+    QVERIFY(signIn(app, QStringLiteral("ann@broker.example")));
     auto* screen = app.context().screens().open<emalLogoSettings>(app.context());
     const QByteArray first = pngOf({120, 60}, Qt::red);
     pick(app, *screen, first, m_server);
@@ -95,11 +118,23 @@ void LogoE2E::pickedLogoIsServedWhereTheEmailsPoint()
     QVERIFY(secondAddress != firstAddress);
     QCOMPARE(fetch(app, secondAddress).body, second);
     QCOMPARE(fetch(app, firstAddress).body, first);
+
+    // Another account on an installation that took the same identifier is refused, and the
+    // folder's logos stay as they are.
+    LiveApp intruder(m_server.baseUrl(), "admin", "unused");
+    QVERIFY(signIn(intruder, QStringLiteral("eve@broker.example")));
+    auto* theirs = intruder.context().screens().open<emalLogoSettings>(intruder.context());
+    intruder.context().stores().open(emailSettingsStore).set(userIdKey, app.context().stores().open(emailSettingsStore).get(userIdKey));
+    pick(intruder, *theirs, pngOf({60, 60}, Qt::black), m_server);
+    QVERIFY(m_server.log().contains("POST /upload.php 403"));
+    QVERIFY(fetch(intruder, logoAddress(intruder.context())).failed);
+    QCOMPARE(fetch(app, secondAddress).body, second);
 }
 
 void LogoE2E::logoOverTheServiceLimitIsRefusedWithoutHarm()
 {
     LiveApp app(m_server.baseUrl(), "admin", "unused");
+    QVERIFY(signIn(app, QStringLiteral("bob@broker.example")));
     auto* screen = app.context().screens().open<emalLogoSettings>(app.context());
     const QByteArray kept = pngOf({60, 60}, Qt::green);
     pick(app, *screen, kept, m_server);

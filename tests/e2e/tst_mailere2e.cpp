@@ -6,6 +6,7 @@
 // the hourly and daily limits.
 #include "database.h"
 #include "service/replycleaning.h"
+#include "support/addressproof.h"
 #include "support/mailfile.h"
 #include "support/serverprocess.h"
 #include "support/smtpsink.h"
@@ -22,6 +23,8 @@
 #include <csignal>
 #include <memory>
 
+using brellow::test::confirmAddress;
+using brellow::test::confirmAddressIn;
 using brellow::test::MailFile;
 using brellow::test::readMailFile;
 using brellow::test::ServerProcess;
@@ -52,14 +55,19 @@ Reply post(const ServerProcess& server, const std::string& path, const httplib::
     return {res->status, res->body, res->get_header_value("Retry-After")};
 }
 
-bool registerBroker(const ServerProcess& server, const std::string& email = broker)
+// How a registered broker's address is proved: from the link in the outbox, from the link the
+// relay took (in its folder), or not at all.
+enum class Proof { Outbox, None };
+
+bool registerBroker(const ServerProcess& server, const std::string& email = broker, Proof proof = Proof::Outbox)
 {
-    return post(server, "/writeCompany.php",
-                {{"Name", "Ann"}, {"Password", password}, {"Company", "Print & Co"}, {"Address", "1 Road"},
-                 {"City", "Town"}, {"State", "ST"}, {"Zip", "12345"}, {"Phone", "555"}, {"Email", email},
-                 {"Country", "US"}})
-               .body
-           == "Success";
+    const bool registered = post(server, "/writeCompany.php",
+                                 {{"Name", "Ann"}, {"Password", password}, {"Company", "Print & Co"},
+                                  {"Address", "1 Road"}, {"City", "Town"}, {"State", "ST"}, {"Zip", "12345"},
+                                  {"Phone", "555"}, {"Email", email}, {"Country", "US"}})
+                                .body
+                            == "Success";
+    return registered && (proof == Proof::None || confirmAddress(server, QString::fromStdString(email)));
 }
 
 // Params is a multimap: a form gets its credentials once, here.
@@ -164,6 +172,7 @@ private slots:
     void longDocument();
     void refusals_data();
     void refusals();
+    void unverifiedBrokerSendsFromTheShopUntilTheLinkIsOpened();
     void hourlyLimit();
     void diskFloor();
     void shopSenderAndSupportAddressSettings();
@@ -338,6 +347,45 @@ void MailerE2e::refusals()
     QCOMPARE(filesIn(outbox(m_server)), before);
 }
 
+// Registration mails a link to the broker's address, From the shop; until it is opened the
+// customer's copy goes From the shop with the broker as Reply-To, afterwards From the broker.
+void MailerE2e::unverifiedBrokerSendsFromTheShopUntilTheLinkIsOpened()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QVERIFY(registerBroker(server, broker, Proof::None));
+    const QStringList registered = filesIn(outbox(server));
+    QCOMPARE(registered.size(), 1);
+    const MailFile link = readMailFile(readFile(QDir(outbox(server)).filePath(registered.first())));
+    QVERIFY2(link.error.isEmpty(), qPrintable(link.error));
+    QCOMPARE(link.header("from"), "support@shop.invalid");
+    QCOMPARE(link.header("to"), QByteArray::fromStdString(broker));
+    QCOMPARE(link.header("subject"), "Confirm your e-mail address");
+    QVERIFY(link.parts.value("text/plain").contains(server.baseUrl().toString() + "verify?token="));
+    // Signing in needs no proof.
+    QVERIFY(post(server, "/customerAuth.php", withCredentials({})).body.starts_with("[\"" + broker + "---"));
+
+    const auto customersCopyFrom = [&server]() -> MailFile {
+        const QStringList before = filesIn(outbox(server));
+        if (post(server, "/emailer/newemailer.php", customersCopy()).status != 200)
+            return {};
+        for (const QString& name : filesIn(outbox(server)))
+            if (!before.contains(name))
+                return readMailFile(readFile(QDir(outbox(server)).filePath(name)));
+        return {};
+    };
+    const MailFile unproved = customersCopyFrom();
+    QCOMPARE(unproved.header("from"), "support@shop.invalid");
+    QCOMPARE(unproved.header("reply-to"), QByteArray::fromStdString(broker));
+    QCOMPARE(unproved.header("to"), QByteArray::fromStdString(customer));
+    QCOMPARE(unproved.header("cc"), QByteArray::fromStdString(broker));
+
+    QVERIFY(confirmAddress(server, QString::fromStdString(broker)));
+    const MailFile proved = customersCopyFrom();
+    QCOMPARE(proved.header("from"), QByteArray::fromStdString(broker));
+    QVERIFY(proved.header("reply-to").isEmpty());
+}
+
 void MailerE2e::hourlyLimit()
 {
     ServerProcess limited;
@@ -444,7 +492,10 @@ void MailerE2e::throughAnSmtpRelay()
     ServerProcess relayed;
     relayed.setOption(QStringLiteral("smtp"), sink.url());
     QVERIFY2(relayed.start(), qPrintable(relayed.errorString()));
-    QVERIFY(registerBroker(relayed));
+    // The link goes through the queue and the relay like every message (the first it took).
+    QVERIFY(registerBroker(relayed, broker, Proof::None));
+    QVERIFY(QTest::qWaitFor([&] { return filesIn(sink.folder()).contains("1.eml"); }, 20000));
+    QVERIFY(confirmAddressIn(sink.folder(), QString::fromStdString(broker)));
     // Queued for the relay: the app reads the reply as sent, 202 tells others it is not yet relayed.
     for (const httplib::Params& copy : {customersCopy(), brokersCopy()}) {
         const Reply queued = post(relayed, "/emailer/newemailer.php", copy);
@@ -452,14 +503,14 @@ void MailerE2e::throughAnSmtpRelay()
         QCOMPARE(queued.body, "Success");
     }
 
-    QVERIFY(QTest::qWaitFor([&] { return filesIn(relayed.dataDir() + "/outbox/sent").size() == 2; }, 20000));
-    QCOMPARE(filesIn(sink.folder()), QStringList({"1.eml", "2.eml"}));
-    QCOMPARE(readFile(QDir(sink.folder()).filePath("1.envelope")),
-             QByteArray::fromStdString(broker + "\n" + customer + "\n" + broker + "\n"));
+    QVERIFY(QTest::qWaitFor([&] { return filesIn(relayed.dataDir() + "/outbox/sent").size() == 3; }, 20000));
+    QCOMPARE(filesIn(sink.folder()), QStringList({"2.eml", "3.eml"}));
     QCOMPARE(readFile(QDir(sink.folder()).filePath("2.envelope")),
+             QByteArray::fromStdString(broker + "\n" + customer + "\n" + broker + "\n"));
+    QCOMPARE(readFile(QDir(sink.folder()).filePath("3.envelope")),
              QByteArray::fromStdString("support@shop.invalid\n" + broker + "\n"));
-    verifyCustomersCopy(readMailFile(readFile(QDir(sink.folder()).filePath("1.eml"))), QByteArray());
-    verifyBrokersCopy(readMailFile(readFile(QDir(sink.folder()).filePath("2.eml"))));
+    verifyCustomersCopy(readMailFile(readFile(QDir(sink.folder()).filePath("2.eml"))), QByteArray());
+    verifyBrokersCopy(readMailFile(readFile(QDir(sink.folder()).filePath("3.eml"))));
     QVERIFY2(filesIn(outbox(relayed) + "/pending").isEmpty(), "delivered messages leave the pending folder");
     QVERIFY2(filesIn(outbox(relayed)).isEmpty(), "with a relay, nothing is kept as the shop's mail");
     QVERIFY2(relayed.log().contains("mail queue: 0 pending"), relayed.log());
@@ -491,15 +542,18 @@ void MailerE2e::unreachableRelayKeepsTheMessagePending()
     QVERIFY(port);
     ServerProcess relayed;
     relayed.setOption(QStringLiteral("smtp"), relayAt(port));
+    // The registration's link fails first; the next round, a second later, tries the copy.
+    relayed.setOption(QStringLiteral("mail-retry-seconds"), QStringLiteral("1"));
     QVERIFY2(relayed.start(), qPrintable(relayed.errorString()));
     QVERIFY(registerBroker(relayed));
     const Reply reply = post(relayed, "/emailer/newemailer.php", customersCopy());
     QCOMPARE(reply.status, 202);
     QCOMPARE(reply.body, "Success");
     const QString pending = outbox(relayed) + "/pending";
-    QVERIFY(QTest::qWaitFor([&] { return relayed.log().contains("not delivered (attempt 1"); }, 20000));
     const QStringList kept = filesIn(pending);
     QCOMPARE(kept.size(), 1);
+    QVERIFY(QTest::qWaitFor([&] { return relayed.log().contains(("mail " + kept.first() + " not delivered").toUtf8()); },
+                            20000));
     verifyCustomersCopy(readMailFile(readFile(QDir(pending).filePath(kept.first()))), QByteArray());
     QVERIFY2(relayed.log().contains(("mail " + kept.first() + " not delivered").toUtf8()), relayed.log());
     QVERIFY2(relayed.log().contains("mail queue: 1 pending, oldest "), relayed.log());

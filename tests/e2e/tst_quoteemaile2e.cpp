@@ -23,6 +23,7 @@
 #include "support/liveapp.h"
 #include "support/mailfile.h"
 #include "support/quotesupport.h"
+#include "support/addressproof.h"
 #include "support/serverprocess.h"
 #include "support/smtpsink.h"
 #include "ui/appcontext.h"
@@ -101,7 +102,7 @@ QStringList imageAddresses(const QString& html)
 // business cards entered and priced on the quote screen.
 struct Broker
 {
-    explicit Broker(ServerProcess& server, const QString& broker = ::broker)
+    explicit Broker(ServerProcess& server, const QString& broker = ::broker, const QString& proofs = QString())
         : app(server.baseUrl(), QStringLiteral("admin"), QStringLiteral("unused"))
     {
         AppContext& context = app.context();
@@ -113,7 +114,14 @@ struct Broker
                                       {"Zip", "62701"},           {"Phone", "555-0100"},    {"Email", broker},
                                       {"Country", "USA"}};
         const auto out = await(context.service().formRequest(QStringLiteral("writeCompany.php"), registration));
-        registered = out.completed && isSuccessReply(standardChain(replyText(out.body)));
+        // The address proved from the link the service mailed (through the relay, if there is one).
+        // A relay delivers the link a moment later; one that is down leaves it in the queue.
+        const auto proved = [&] {
+            if (!proofs.isEmpty() && QTest::qWaitFor([&] { return test::confirmAddressIn(proofs, broker); }, 5000))
+                return true;
+            return test::confirmAddress(server, broker);
+        };
+        registered = out.completed && isSuccessReply(standardChain(replyText(out.body))) && proved();
         AccountDetails account;
         account.email = broker;
         account.password = password;
@@ -297,7 +305,7 @@ void QuoteEmailE2E::throughAnSmtpRelay()
     ServerProcess server;
     server.setOption(QStringLiteral("smtp"), sink.url());
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    Broker ann(server);
+    Broker ann(server, ::broker, sink.folder());
     QVERIFY(ann.registered);
     QVERIFY(ann.send());
     QVERIFY(waitFor([&] { return mailFiles(sink.folder()).size() >= 2 || ann.panelShown("errorMC2"); }));
@@ -308,7 +316,8 @@ void QuoteEmailE2E::throughAnSmtpRelay()
     // A delivered message leaves the queue's pending folder once the relay has taken it (the sink
     // keeps it first).
     QVERIFY(waitFor([&] { return mailFiles(outbox(server) + "/pending").isEmpty(); }));
-    QCOMPARE(mailFiles(outbox(server) + "/sent").size(), qsizetype(2));
+    // The registration's link went the same way before the two copies.
+    QCOMPARE(mailFiles(outbox(server) + "/sent").size(), qsizetype(3));
 }
 
 // The address the broker mistyped is caught before anything is sent: no quote number is used, and

@@ -6,6 +6,7 @@
 #include "quotelisting.h"
 #include "service/replycleaning.h"
 #include "support/mailfile.h"
+#include "support/addressproof.h"
 #include "support/serverprocess.h"
 
 #include <httplib.h>
@@ -42,14 +43,16 @@ Reply post(const ServerProcess& server, const std::string& path, const httplib::
     return {res->status, res->body, res->get_header_value("Content-Type")};
 }
 
+// A broker registered and with the address proved by the link the service mailed.
 bool registerBroker(const ServerProcess& server, const std::string& email)
 {
     return post(server, "/writeCompany.php",
                 {{"Name", "Ann"}, {"Password", password}, {"Company", "Print & Co"}, {"Address", "1 Road"},
                  {"City", "Town"}, {"State", "ST"}, {"Zip", "12345"}, {"Phone", "555"}, {"Email", email},
                  {"Country", "US"}})
-               .body
-           == "Success";
+                   .body
+               == "Success"
+           && brellow::test::confirmAddress(server, QString::fromStdString(email));
 }
 
 httplib::Params withCredentials(httplib::Params form, const std::string& broker, const std::string& pass = password)

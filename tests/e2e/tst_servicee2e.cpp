@@ -121,7 +121,15 @@ private slots:
 
     void logoStoredOnceAndServed()
     {
-        const FormFields fields{{"Directory", logoId}, {"todayDate", QStringLiteral("Thu Jan 1 00:00:00 GMT+0000 2026")}};
+        // A logo is uploaded as a broker's account.
+        const FormFields account{{"Name", "Ann"},   {"Password", "ann's password"}, {"Company", "Print & Co"},
+                                 {"Address", "1 Road"}, {"City", "Town"}, {"State", "ST"}, {"Zip", "12345"},
+                                 {"Phone", "555"},  {"Email", "ann@broker.example"}, {"Country", "US"}};
+        QVERIFY(await(m_client->formRequest(QStringLiteral("writeCompany.php"), account)).completed);
+        const FormFields fields{{"Directory", logoId},
+                                {"todayDate", QStringLiteral("Thu Jan 1 00:00:00 GMT+0000 2026")},
+                                {"emailToCheck", "ann@broker.example"},
+                                {"passToCheck", "ann's password"}};
         QVERIFY(await(m_client->upload(fields, logoName, jpeg)).completed);
         QCOMPARE(fetch(logoId + "/" + logoName), jpeg);
 

@@ -29,6 +29,8 @@ Account account(const std::string& email, const std::string& hash)
 
 }  // namespace
 
+Q_DECLARE_METATYPE(brellow::server::VerifyOutcome)
+
 class AccountStore : public QObject
 {
     Q_OBJECT
@@ -37,6 +39,9 @@ private slots:
     void changesNeedTheCheckedHash();
     void detailsLeaveWhatTheyLack();
     void accountsMadeBeforeNumbersAreKept();
+    void verificationWorksOnceBeforeItsTime_data();
+    void verificationWorksOnceBeforeItsTime();
+    void logoFolderKeepsItsFirstOwner();
 
 private:
     QTemporaryDir m_dir;
@@ -133,6 +138,71 @@ INSERT INTO accounts VALUES ('amy@shop.example', 'amy@shop.example', 'Amy', 'A C
         if (opening == 0)
             QVERIFY(db.addAccount(account("new@shop.example", "hash-n")));
     }
+}
+
+// The clock is the caller's: a token is made to expire at a time, and presented at another.
+void AccountStore::verificationWorksOnceBeforeItsTime_data()
+{
+    QTest::addColumn<qint64>("presentedAt");  // seconds after the token was made; it works for 100
+    QTest::addColumn<bool>("movedBefore");    // the account changed its address in between
+    QTest::addColumn<VerifyOutcome>("outcome");
+    QTest::newRow("at once") << qint64(0) << false << VerifyOutcome::Verified;
+    QTest::newRow("a second before its end") << qint64(99) << false << VerifyOutcome::Verified;
+    QTest::newRow("at its end") << qint64(100) << false << VerifyOutcome::Expired;
+    QTest::newRow("a day late") << qint64(86400) << false << VerifyOutcome::Expired;
+    QTest::newRow("after a change of address") << qint64(0) << true << VerifyOutcome::Unknown;
+}
+
+void AccountStore::verificationWorksOnceBeforeItsTime()
+{
+    QFETCH(qint64, presentedAt);
+    QFETCH(bool, movedBefore);
+    QFETCH(VerifyOutcome, outcome);
+    const qint64 madeAt = 1'800'000'000;
+    QTemporaryDir dir;
+    Database db(dir.filePath("proofs.db").toStdString());
+    const VerificationToken token = newVerificationToken();
+    QVERIFY(db.addAccount(account("Ann@Shop.example", "hash-a"), PendingVerification{token.hash, madeAt + 100}));
+    const long long id = db.account("ann@shop.example")->id;
+    QVERIFY(!db.account("ann@shop.example")->verified);
+    if (movedBefore)
+        QCOMPARE(db.changeAddress(id, "hash-a", "ann@print.example"), AccountUpdate::Done);
+    const std::string now = movedBefore ? "ann@print.example" : "ann@shop.example";
+
+    QCOMPARE(db.verifyAddress(token.hash, madeAt + presentedAt), outcome);
+    QCOMPARE(db.account(now)->verified, outcome == VerifyOutcome::Verified);
+    // Whatever became of it, the token does not work again, and the token itself verifies nothing.
+    QCOMPARE(db.verifyAddress(token.hash, madeAt), VerifyOutcome::Unknown);
+    QCOMPARE(db.verifyAddress(token.token, madeAt), VerifyOutcome::Unknown);
+    QCOMPARE(db.account(now)->verified, outcome == VerifyOutcome::Verified);
+
+    // A verified address that moves is unverified again until its new link is opened.
+    if (outcome == VerifyOutcome::Verified) {
+        const VerificationToken next = newVerificationToken();
+        QCOMPARE(db.changeAddress(id, "hash-a", "ann@new.example", PendingVerification{next.hash, madeAt + 100}),
+                 AccountUpdate::Done);
+        QVERIFY(!db.account("ann@new.example")->verified);
+        QCOMPARE(db.verifyAddress(next.hash, madeAt + 1), VerifyOutcome::Verified);
+        QVERIFY(db.account("ann@new.example")->verified);
+    }
+}
+
+void AccountStore::logoFolderKeepsItsFirstOwner()
+{
+    QTemporaryDir dir;
+    Database db(dir.filePath("logos.db").toStdString());
+    QVERIFY(db.addAccount(account("ann@shop.example", "hash-a")));
+    QVERIFY(db.addAccount(account("bob@shop.example", "hash-b")));
+    const long long ann = db.account("ann@shop.example")->id;
+    const long long bob = db.account("bob@shop.example")->id;
+    const std::string folder = "0A1B2C3D-4E5F-6789-ABCD-EF0123456789";
+    QVERIFY(!db.logoFolderOwner(folder));
+    db.claimLogoFolder(folder, ann);
+    db.claimLogoFolder(folder, bob);
+    QCOMPARE(db.logoFolderOwner(folder), std::optional<long long>(ann));
+    // The owner is the account, so it stays when the address changes.
+    QCOMPARE(db.changeAddress(ann, "hash-a", "ann@print.example"), AccountUpdate::Done);
+    QCOMPARE(db.logoFolderOwner(folder), std::optional<long long>(ann));
 }
 
 QTEST_GUILESS_MAIN(AccountStore)

@@ -20,6 +20,15 @@ Account broker()
     Account account;
     account.id = 7;
     account.email = "Ann@Broker.example";
+    account.verified = true;
+    return account;
+}
+
+// The same broker before the link mailed to the address was opened.
+Account unverifiedBroker()
+{
+    Account account = broker();
+    account.verified = false;
     return account;
 }
 
@@ -54,6 +63,10 @@ private slots:
     void refusals_data();
     void refusals();
     void shopSenderKeepsTheBrokerAsReplyTo();
+    void unverifiedBrokersSendFromTheShop_data();
+    void unverifiedBrokersSendFromTheShop();
+    void serviceAddresses_data();
+    void serviceAddresses();
     void resendRecipients_data();
     void resendRecipients();
     void orderGoesToEstimatingOnly_data();
@@ -221,6 +234,71 @@ void Mailer::shopSenderKeepsTheBrokerAsReplyTo()
 }
 
 // A stored quote goes again only to a customer of the broker's quotes or to the broker.
+void Mailer::unverifiedBrokersSendFromTheShop_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("shopSender");  // empty: none set, the support address sends
+    for (const char* kind : {"quote", "resend", "order"}) {
+        QTest::addRow("%s, no shop sender", kind) << kind << "";
+        QTest::addRow("%s, shop sender", kind) << kind << "quotes@shop.example";
+    }
+}
+
+// An address nobody proved is never a sender: the customer's copy, a re-send and an order of an
+// unverified account go From the shop, the broker as Reply-To; verified, From the broker.
+void Mailer::unverifiedBrokersSendFromTheShop()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, shopSender);
+    MailSettings settings;
+    if (!shopSender.isEmpty())
+        settings.shopSender = shopSender.toStdString();
+    const auto envelope = [&](const Account& account) {
+        MailRequest request = customersCopy();
+        if (kind == "quote")
+            return mailEnvelope(request, account, settings);
+        request.cc.clear();
+        if (kind == "resend")
+            return resendEnvelope(request, account, settings, {"cust@client.example"});
+        return orderEnvelope(request, account, settings);
+    };
+    const MailEnvelope unverified = envelope(unverifiedBroker());
+    QVERIFY(unverified.allowed());
+    QCOMPARE(QString::fromStdString(unverified.from), shopSender.isEmpty() ? QString("support@shop.invalid") : shopSender);
+    QCOMPARE(q(unverified.replyTo), "Ann@Broker.example");
+    const MailEnvelope verified = envelope(broker());
+    QCOMPARE(QString::fromStdString(verified.from), shopSender.isEmpty() ? QString("Ann@Broker.example") : shopSender);
+    QCOMPARE(unverified.to, verified.to);
+    // The broker's copy is From the support address either way, to the account only.
+    if (kind == "quote") {
+        const MailEnvelope copy = mailEnvelope(brokersCopy(), unverifiedBroker(), settings);
+        QCOMPARE(copy.from, "support@shop.invalid");
+        QCOMPARE(copy.to, "Ann@Broker.example");
+    }
+}
+
+void Mailer::serviceAddresses_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("own");
+    QTest::newRow("support") << "support@shop.invalid" << true;
+    QTest::newRow("support, cased and padded") << " Support@Shop.Invalid\t" << true;
+    QTest::newRow("support with a tag") << "SUPPORT+x@shop.invalid" << true;
+    QTest::newRow("estimating") << "Estimating@SHOP.invalid" << true;
+    QTest::newRow("shop sender") << "Quotes@Shop.Example " << true;
+    QTest::newRow("another mailbox of the shop's domain") << "ann@shop.invalid" << false;
+    QTest::newRow("a broker") << "ann@broker.example" << false;
+    QTest::newRow("support at another domain") << "support@broker.example" << false;
+}
+
+void Mailer::serviceAddresses()
+{
+    QFETCH(QString, address);
+    MailSettings settings;
+    settings.shopSender = "quotes@shop.example";
+    QTEST(isServiceAddress(address.toStdString(), settings), "own");
+}
+
 void Mailer::resendRecipients_data()
 {
     QTest::addColumn<QString>("to");

@@ -1,4 +1,5 @@
 // The stand-in service over HTTP on loopback, as the app and the shop's tools use it.
+#include "support/addressproof.h"
 #include "support/serverprocess.h"
 #include "support/unreadablesettings.h"
 #include "uploadrules.h"
@@ -15,6 +16,8 @@
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTcpSocket>
+#include <QHostAddress>
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <memory>
@@ -56,12 +59,23 @@ httplib::MultipartFormDataItems settingsForm(const std::string& content, const s
             {"adminPass", pass, "", ""}};
 }
 
+// The broker whose account the logo uploads are made with, unless a test names another.
+const std::string logoOwner = "logos@broker.example";
+const std::string logoOwnerPassword = "the logo owner's password";
+
+// A logo upload as the app sends it, signed in as the given account (none: anonymous).
 httplib::MultipartFormDataItems logoForm(const std::string& directory, const std::string& fileName,
-                                         const std::string& content)
+                                         const std::string& content, const std::string& email = logoOwner,
+                                         const std::string& password = logoOwnerPassword)
 {
-    return {{"Directory", directory, "", ""},
-            {"todayDate", "Thu Jan 1 00:00:00 GMT+0000 2026", "", ""},
-            {"Filedata", content, fileName, "application/octet-stream"}};
+    httplib::MultipartFormDataItems form = {{"Directory", directory, "", ""},
+                                            {"todayDate", "Thu Jan 1 00:00:00 GMT+0000 2026", "", ""},
+                                            {"Filedata", content, fileName, "application/octet-stream"}};
+    if (!email.empty()) {
+        form.push_back({"emailToCheck", email, "", ""});
+        form.push_back({"passToCheck", password, "", ""});
+    }
+    return form;
 }
 
 // Every file and folder under the upload areas, with a hash of each file's content.
@@ -124,6 +138,13 @@ std::string posted(const ServerProcess& server, const std::string& path, const h
     return res && res->status == 200 ? res->body : std::string("<failed>");
 }
 
+// The account logoForm signs in with, registered on the server (once; later calls find it).
+bool registerLogoOwner(const ServerProcess& server)
+{
+    const std::string answer = posted(server, "/writeCompany.php", registration(logoOwner, logoOwnerPassword));
+    return answer == "Success" || answer == "Exists";
+}
+
 std::string signIn(const ServerProcess& server, const std::string& email, const std::string& password)
 {
     return posted(server, "/customerAuth.php", httplib::Params{{"emailToCheck", email}, {"passToCheck", password}});
@@ -167,6 +188,40 @@ int rawStatus(quint16 port, const QByteArray& request)
     return words.size() >= 2 && words[0].startsWith("HTTP/1.") ? words[1].toInt() : 0;
 }
 
+// The status and Retry-After of a URL-encoded POST made from another local address than the
+// other clients' (the service tells clients apart by address); status 0 when no answer came.
+std::pair<int, QByteArray> postFrom(const QString& source, quint16 port, const std::string& path,
+                                    const httplib::Params& form)
+{
+    QByteArray body;
+    for (const auto& [name, value] : form)
+        body += (body.isEmpty() ? "" : "&") + QUrl::toPercentEncoding(QString::fromStdString(name)) + "="
+                + QUrl::toPercentEncoding(QString::fromStdString(value));
+    QTcpSocket socket;
+    if (!socket.bind(QHostAddress(source)))
+        return {0, {}};
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!socket.waitForConnected(5000))
+        return {0, {}};
+    socket.write("POST " + QByteArray::fromStdString(path) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                 "Content-Type: application/x-www-form-urlencoded\r\nConnection: close\r\nContent-Length: "
+                 + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    QByteArray answer;
+    const QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired() && socket.state() == QAbstractSocket::ConnectedState) {
+        socket.waitForReadyRead(int(deadline.remainingTime()));
+        answer += socket.readAll();
+    }
+    answer += socket.readAll();
+    const QList<QByteArray> lines = answer.split('\n');
+    const QList<QByteArray> words = lines.value(0).split(' ');
+    QByteArray retryAfter;
+    for (const QByteArray& line : lines)
+        if (line.toLower().startsWith("retry-after:"))
+            retryAfter = line.mid(12).trimmed();
+    return {words.size() >= 2 ? words[1].toInt() : 0, retryAfter};
+}
+
 // A process's resident memory in KiB, from /proc; -1 when it cannot be read.
 qint64 residentKiB(qint64 pid)
 {
@@ -208,6 +263,22 @@ Q_DECLARE_METATYPE(httplib::Params)
 Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(std::vector<LogoUpload>)
 
+namespace {
+
+// One logo upload by one of the test's brokers (anonymous: no credentials; stranger: a wrong
+// password) and the status it must get.
+enum class Uploader { Owner, Other, Anonymous, Stranger };
+struct OwnedUpload
+{
+    Uploader who;
+    int logo = 0;  // the logo's identifier, identifier(logo)
+    int status = 200;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(std::vector<OwnedUpload>)
+
 class ServerHttp : public QObject
 {
     Q_OBJECT
@@ -242,6 +313,12 @@ private slots:
     void hashCostIsASetting();
     void logoUploadsLimited_data();
     void logoUploadsLimited();
+    void logoFolderBelongsToItsFirstAccount_data();
+    void logoFolderBelongsToItsFirstAccount();
+    void ownAndNonMailboxAddressesRefused_data();
+    void ownAndNonMailboxAddressesRefused();
+    void registrationsLimitedPerAddress();
+    void verificationLinkWorksOnceForItsAddress();
     void startTidiesDataFolder();
     void fullDiskRefusesEveryWrite_data();
     void fullDiskRefusesEveryWrite();
@@ -253,6 +330,7 @@ private:
     QString m_password;
     ServerProcess m_shared;    // for tests that compare its files before and after
     ServerProcess m_accounts;  // holds one account, registered by registeredAccountSignsIn
+    ServerProcess m_own;       // with a shop sender and one account, for the own-address refusals
 };
 
 bool ServerHttp::startWithAdmin(ServerProcess& server)
@@ -403,6 +481,7 @@ void ServerHttp::refusedUploadsWriteNothing()
 
 void ServerHttp::logoStoredOnceAndServed()
 {
+    QVERIFY(registerLogoOwner(m_shared));
     auto client = clientFor(m_shared);
     // The folder is the installation's identifier; the name is the logo's own.
     const std::string path = "/" + otherId + "/LOGO-" + logoId + ".jpg";
@@ -1167,7 +1246,20 @@ void ServerHttp::logoUploadsLimited()
 
     ServerProcess server;
     server.setOption(option, value);
+    // Below the disk's floor nothing is written, the owner's registration included: the floor
+    // comes only after it.
+    QTemporaryDir room;
+    const QString freeBytes = room.filePath(QStringLiteral("free"));
+    const auto setFree = [&freeBytes](const QByteArray& figure) {
+        QFile file(freeBytes);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(figure) == figure.size();
+    };
+    QVERIFY(setFree("9000000000000000000"));
+    server.setOption(QStringLiteral("free-bytes-file"), freeBytes);
     QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QVERIFY(registerLogoOwner(server));
+    if (option == QLatin1String("min-free-mib"))
+        QVERIFY(setFree("1048576"));
     auto client = clientFor(server);
     std::vector<std::string> served;
     for (const LogoUpload& upload : uploads) {
@@ -1188,6 +1280,191 @@ void ServerHttp::logoUploadsLimited()
     }
     for (const std::string& path : served)
         QCOMPARE(client->Get(path)->status, 200);
+}
+
+void ServerHttp::logoFolderBelongsToItsFirstAccount_data()
+{
+    QTest::addColumn<std::vector<OwnedUpload>>("uploads");
+    using U = Uploader;
+    QTest::newRow("anonymous, before and after the owner")
+        << std::vector<OwnedUpload>{{U::Anonymous, 11, 401}, {U::Owner, 11, 200}, {U::Anonymous, 12, 401}};
+    QTest::newRow("wrong password") << std::vector<OwnedUpload>{{U::Stranger, 11, 401}, {U::Owner, 11, 200}};
+    QTest::newRow("another account after the owner")
+        << std::vector<OwnedUpload>{{U::Owner, 11, 200}, {U::Other, 12, 403}, {U::Owner, 12, 200}};
+    QTest::newRow("the first upload makes the owner")
+        << std::vector<OwnedUpload>{{U::Other, 11, 200}, {U::Owner, 12, 403}, {U::Other, 12, 200}};
+    // As many as the folder may hold, all refused: the owner's next logo is still taken.
+    std::vector<OwnedUpload> filling{{U::Owner, 11, 200}};
+    for (int i = 0; i < 25; ++i)
+        filling.push_back({U::Other, 100 + i, 403});
+    filling.push_back({U::Owner, 12, 200});
+    QTest::newRow("25 uploads by another account") << filling;
+}
+
+// The identifier is public (every quote e-mail shows it): only the account that first uploaded
+// into its folder adds logos there; anonymous and wrong credentials are refused as for any
+// account request, and nothing of a refused upload is stored.
+void ServerHttp::logoFolderBelongsToItsFirstAccount()
+{
+    QFETCH(std::vector<OwnedUpload>, uploads);
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QVERIFY(registerLogoOwner(server));
+    const std::string other = "other@broker.example";
+    QCOMPARE(posted(server, "/writeCompany.php", registration(other, "other's password")), std::string("Success"));
+    auto client = clientFor(server);
+    const std::string folder = identifier(1);
+    for (const OwnedUpload& upload : uploads) {
+        const std::string name = "LOGO-" + identifier(upload.logo) + ".jpg";
+        const auto form = [&] {
+            switch (upload.who) {
+            case Uploader::Owner: return logoForm(folder, name, jpeg);
+            case Uploader::Other: return logoForm(folder, name, jpeg, other, "other's password");
+            case Uploader::Anonymous: return logoForm(folder, name, jpeg, "");
+            case Uploader::Stranger: break;
+            }
+            return logoForm(folder, name, jpeg, logoOwner, "a guess");
+        }();
+        const auto before = uploadedFiles(server.dataDir());
+        const auto res = client->Post("/upload.php", form);
+        QVERIFY(res);
+        QCOMPARE(res->status, upload.status);
+        const auto served = client->Get("/" + folder + "/" + name);
+        QVERIFY(served);
+        if (upload.status == 200) {
+            QCOMPARE(served->body, jpeg);
+        } else {
+            QCOMPARE(uploadedFiles(server.dataDir()), before);
+        }
+    }
+}
+
+void ServerHttp::ownAndNonMailboxAddressesRefused_data()
+{
+    QTest::addColumn<std::string>("address");
+    QTest::newRow("header injection") << std::string("a@b.example\r\nBcc: x@y.example");
+    QTest::newRow("line feed") << std::string("a@b.example\nBcc: x@y.example");
+    QTest::newRow("two mailboxes") << std::string("a@b.example, c@d.example");
+    QTest::newRow("display name") << std::string("Ann <ann@b.example>");
+    QTest::newRow("no domain") << std::string("ann@");
+    QTest::newRow("support, cased and padded") << std::string("Support@Shop.Invalid ");
+    QTest::newRow("support in capitals") << std::string(" SUPPORT@SHOP.INVALID");
+    QTest::newRow("support with a tab") << std::string("support@shop.invalid\t");
+    QTest::newRow("support with a tag") << std::string("support+ann@shop.invalid");
+    QTest::newRow("estimating desk") << std::string("Estimating@Shop.Invalid");
+    QTest::newRow("shop sender") << std::string("Quotes@Shop.Example");
+}
+
+// Neither a registration nor a change of address takes an address that is not one plain mailbox,
+// or one of the service's own (support, estimating, the shop sender) in any case or spacing.
+void ServerHttp::ownAndNonMailboxAddressesRefused()
+{
+    QFETCH(std::string, address);
+    const std::string kim = "kim@broker.example";
+    const std::string password = "kim's password";
+    if (!m_own.isRunning()) {
+        m_own.setOption("shop-sender", "quotes@shop.example");
+        QVERIFY2(m_own.start(), qPrintable(m_own.errorString()));
+        QCOMPARE(posted(m_own, "/writeCompany.php", registration(kim, password)), std::string("Success"));
+    }
+    const std::string refusal = posted(m_own, "/writeCompany.php", registration(address, password));
+    QVERIFY2(refusal == "Invalid" || refusal == "NoMailbox", refusal.c_str());
+    QCOMPARE(signIn(m_own, address, password), std::string(R"(["Error"])"));
+
+    const auto moved = answer(m_own, "/changeUser.php", signedFor(kim, password, {{"Old", kim}, {"New", address}}));
+    QCOMPARE(moved.first, 400);
+    QVERIFY(signIn(m_own, kim, password).starts_with("[\"kim@broker.example---"));
+    QCOMPARE(signIn(m_own, address, password), std::string(R"(["Error"])"));
+}
+
+// Registrations from one client address are limited per hour, answered or refused alike (so the
+// answers cannot be used to probe which addresses have accounts); another client is not held up.
+void ServerHttp::registrationsLimitedPerAddress()
+{
+    ServerProcess server;
+    server.setOption("registrations-per-address", "10");
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    for (int i = 0; i < 10; ++i) {
+        // Fresh addresses and probes of a known one count the same.
+        const std::string email = i % 2 ? "probe@broker.example" : "fresh" + std::to_string(i) + "@broker.example";
+        const std::string answer = posted(server, "/writeCompany.php", registration(email, "password"));
+        QVERIFY2(answer == "Success" || answer == "Exists", answer.c_str());
+    }
+    const auto refused = clientFor(server)->Post("/writeCompany.php" + cacheBust,
+                                                 registration("eleventh@broker.example", "password"));
+    QVERIFY(refused);
+    QCOMPARE(refused->status, 429);
+    QVERIFY(std::stoi(refused->get_header_value("Retry-After")) > 0);
+    QCOMPARE(signIn(server, "eleventh@broker.example", "password"), std::string(R"(["Error"])"));
+    // The refused address's sign-ins and other requests are not limited by it.
+    QVERIFY(signIn(server, "probe@broker.example", "password").starts_with("[\"probe@broker.example---"));
+
+    const auto elsewhere = postFrom(QStringLiteral("127.0.0.2"), server.port(), "/writeCompany.php",
+                                    registration("eleventh@broker.example", "password"));
+    QCOMPARE(elsewhere.first, 200);
+    QVERIFY(signIn(server, "eleventh@broker.example", "password").starts_with("[\"eleventh@broker.example---"));
+}
+
+// The link mailed at registration verifies the address once; after a change of address the old
+// link proves nothing and the new address gets its own; a made-up token is not known.
+void ServerHttp::verificationLinkWorksOnceForItsAddress()
+{
+    ServerProcess server;
+    server.setOption("public-url", "http://127.0.0.1:1/shop");
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const std::string lee = "Lee@Broker.example";
+    const std::string password = "lee's password";
+    const QString leeText = QString::fromStdString(lee);
+    QCOMPARE(posted(server, "/writeCompany.php", registration(lee, password)), std::string("Success"));
+    const QString first = brellow::test::verificationMessage(server, leeText);
+    QVERIFY(!first.isEmpty());
+    QFile file(first);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const brellow::test::MailFile mail = brellow::test::readMailFile(file.readAll());
+    QCOMPARE(mail.header("from"), QByteArray("support@shop.invalid"));
+    QVERIFY(mail.header("cc").isEmpty());
+    // The link is made from the public address setting, whatever address the request came to.
+    QUrl firstLink = brellow::test::linkIn(first);
+    QCOMPARE(firstLink.toString(QUrl::RemoveQuery), QStringLiteral("http://127.0.0.1:1/shop/verify"));
+    const auto here = [&server](QUrl link) {
+        link.setPort(server.port());
+        link.setPath(QStringLiteral("/verify"));
+        return link;
+    };
+    // The token is kept only as its hash, and never logged.
+    const QByteArray token = firstLink.query().mid(6).toUtf8();
+    QCOMPARE(token.size(), 64);
+    server.stop();
+    QFile database(QDir(server.dataDir()).filePath("brellow.sqlite"));
+    QVERIFY(database.open(QIODevice::ReadOnly));
+    QVERIFY(!database.readAll().contains(token));
+    QVERIFY(!server.log().contains(token));
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+
+    // Asking again (a change to the same address) mails a new link; the first is void.
+    const auto sameAgain = signedFor(lee, password, {{"Old", lee}, {"New", lee}});
+    QCOMPARE(answer(server, "/changeUser.php", sameAgain).first, 200);
+    const QString second = brellow::test::verificationMessage(server, leeText);
+    QVERIFY(second != first);
+    QCOMPARE(brellow::test::openLink(here(firstLink)), 404);
+    const QUrl secondLink = here(brellow::test::linkIn(second));
+    QCOMPARE(brellow::test::openLink(secondLink), 200);
+    QCOMPARE(brellow::test::openLink(secondLink), 404);
+    for (const QString& madeUp : {QString(64, QChar('a')), QStringLiteral("../../x"), QString()}) {
+        QUrl link = secondLink;
+        link.setQuery("token=" + madeUp);
+        QCOMPARE(brellow::test::openLink(link), 404);
+    }
+    // A verified address asked for again stays verified, and nothing is mailed.
+    const QStringList outbox = QDir(QDir(server.dataDir()).filePath("outbox")).entryList(QDir::Files);
+    QCOMPARE(answer(server, "/changeUser.php", sameAgain).first, 200);
+    QCOMPARE(QDir(QDir(server.dataDir()).filePath("outbox")).entryList(QDir::Files), outbox);
+
+    // A new address gets its own link.
+    const std::string moved = "lee@print.example";
+    QCOMPARE(answer(server, "/changeUser.php", signedFor(lee, password, {{"Old", lee}, {"New", moved}})).first, 200);
+    const QUrl movedLink = here(brellow::test::linkIn(brellow::test::verificationMessage(server, QString::fromStdString(moved))));
+    QCOMPARE(brellow::test::openLink(movedLink), 200);
 }
 
 // A killed server leaves temporary upload files and may find its folder opened up; the next start
@@ -1260,6 +1537,7 @@ void ServerHttp::startTidiesDataFolder()
     ServerProcess server;
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     const std::string logo = "LOGO-" + logoId + ".jpg";
+    QVERIFY(registerLogoOwner(server));
     QCOMPARE(clientFor(server)->Post("/upload.php", logoForm(logoId, logo, jpeg))->status, 200);
     server.stop();
 

@@ -23,6 +23,7 @@ const QMap<QString, QString> &testDefaults()
         // Password hashes at the lowest cost the service accepts: only the tests of the cost
         // itself need the production one, and they ask for it.
         {QStringLiteral("hash-memory-mib"), QStringLiteral("19")},
+        {QStringLiteral("registrations-per-address"), QStringLiteral("1000000")},
     };
     return defaults;
 }

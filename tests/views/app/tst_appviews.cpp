@@ -301,7 +301,9 @@ void AppViews::photoLibraryIsTheWindowsFileChooser()
         Store email = context.stores().open("EmailSettings");
         QVERIFY(!email.contains("currentLogoID"));
 
-        // Again, and the broker picks a PNG: kept byte for byte, uploaded, shown.
+        // Again, signed in, and the broker picks a PNG: kept byte for byte, uploaded, shown.
+        email.set("yourEmail", QStringLiteral("ann@broker.example"));
+        t.credentials.write(QStringLiteral("yourPass"), QStringLiteral("ann's password"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(settings->tap("uploadLogo"));
         QVERIFY(settings->instructions()->tap("NextBtn"));

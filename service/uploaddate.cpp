@@ -1,4 +1,4 @@
-#include "branding/uploaddate.h"
+#include "service/uploaddate.h"
 
 #include <QLocale>
 
