@@ -107,10 +107,9 @@ void regWindow::signIn()
     // A failed request shows nothing but a wait after wrong tries: the broker may tap again.
     connect(reply, &PendingReply::failed, reply, [&context, opener, reply] {
         const int status = reply->status();
-        if (status == accountLockedStatus || status == addressWaitsStatus)
+        if (status == tooManyTriesStatus)
             context.showPanel(QStringLiteral("errorMC3"), MessagePanel::Timing::Plain, opener, lockedPanelMs,
-                              status == accountLockedStatus ? accountLockedText(reply->retryAfterSeconds())
-                                                            : addressWaitsText(reply->retryAfterSeconds()));
+                              tooManyTriesText(reply->retryAfterSeconds()));
     });
     connect(reply, &PendingReply::completed, reply, [&context, opener, dialog, typed](const QByteArray& body) {
         const auto account = signInRecord(replyText(body), typed.email, typed.password);
