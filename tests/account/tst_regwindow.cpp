@@ -548,7 +548,7 @@ void RegWindowTest::waitAfterWrongTriesIsSaid()
     QFETCH(int, retryAfter);
     Fixture f;
     f.typeLogIn(email, password).tap("logInBtn");
-    f.t.transport.fail(0, "Locked", status, retryAfter);
+    f.t.transport.fail(0, "too many tries", status, retryAfter);
     MessagePanel* panel = panelNamed(f.t, "errorMC3");
     QVERIFY(panel);
     QTEST(panel->text(), "wording");
