@@ -56,8 +56,7 @@ AccountOutcome accountOutcome(std::optional<QByteArray> completedBody, int faile
                                                                        : AccountOutcome::Refused;
     if (failedStatus == unauthorized)
         return AccountOutcome::CredentialsRefused;
-    if (failedStatus >= 400 && failedStatus < 500 && failedStatus != tooManyRequests
-        && failedStatus != accountLockedStatus)
+    if (failedStatus >= 400 && failedStatus < 500 && failedStatus != tooManyRequests)
         return AccountOutcome::Refused;
     return AccountOutcome::Failed;
 }
@@ -86,7 +85,8 @@ void followReply(AppContext& context, PendingReply* reply, const QString& passwo
         const AccountOutcome outcome = accountOutcome(std::nullopt, reply->status());
         if (outcome == AccountOutcome::CredentialsRefused)
             signOut(context, password);
-        done(AccountAnswer{std::nullopt, outcome, reply->status(), reply->retryAfterSeconds()});
+        done(AccountAnswer{std::nullopt, outcome, reply->status(), reply->retryAfterSeconds(),
+                           isTooManyTries(reply->status(), reply->failedBody())});
     });
 }
 
@@ -147,17 +147,18 @@ QString tryAgainText(int retryAfterSeconds)
                         : QStringLiteral("Please try again in %1 minutes.").arg(minutes);
 }
 
-QString accountLockedText(int retryAfterSeconds)
+bool isTooManyTries(int status, const QByteArray& failedBody)
 {
-    return QStringLiteral("After repeated wrong tries the account waits 15 minutes before it can be used again. ")
-           + tryAgainText(retryAfterSeconds);
+    return status == tooManyTriesStatus && failedBody.startsWith("Too many tries");
 }
 
-QString addressWaitsText(int retryAfterSeconds)
+QString tooManyTriesText(int retryAfterSeconds)
 {
-    return QStringLiteral("After repeated wrong tries from this network the shop waits before it checks a password "
-                          "again. ")
-           + tryAgainText(retryAfterSeconds);
+    if (retryAfterSeconds <= 0)
+        return QStringLiteral("Too many tries with this password: wait a few minutes, then try again.");
+    const int minutes = (retryAfterSeconds + 59) / 60;
+    return minutes == 1 ? QStringLiteral("Too many tries with this password: wait a minute, then try again.")
+                        : QStringLiteral("Too many tries with this password: wait %1 minutes, then try again.").arg(minutes);
 }
 
 QString signedOutReason()

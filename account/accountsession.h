@@ -24,7 +24,7 @@ enum class AccountOutcome {
 
 // The outcome of a request's end: a completed reply that cleans to exactly "Success" is taken;
 // another completed reply, or a client error status but 401 and 429, is a refusal; 401 says the
-// credentials do not sign in; no answer (status 0), 429 or 423 (wait and try again) or a server error
+// credentials do not sign in; no answer (status 0), 429 (wait and try again) or a server error
 // is a failure.
 AccountOutcome accountOutcome(std::optional<QByteArray> completedBody, int failedStatus);
 
@@ -53,6 +53,8 @@ struct AccountAnswer
     AccountOutcome outcome = AccountOutcome::Failed;
     int status = 0;
     int retryAfterSeconds = 0;
+    // The service waits out failed password checks before it looks at this password again.
+    bool tooManyTries = false;
 };
 
 // As sendAccountQuery; a busy service (503) is asked once more after the wait it names (1 s when
@@ -60,12 +62,15 @@ struct AccountAnswer
 void sendAccountQueryRetryingBusy(AppContext& context, const QString& path, const FormFields& fields,
                                   const AccountCredentials& credentials, std::function<void(const AccountAnswer&)> done);
 
-// The status of a busy service, and of an account waiting out its failed password checks.
+// The status of a busy service.
 inline constexpr int serviceBusyStatus = 503;
-inline constexpr int accountLockedStatus = 423;
-// The status of a client address past its failed password checks (or a broker past the hourly
-// messages on a mail request).
-inline constexpr int addressWaitsStatus = 429;
+// The status of a password the service will not look at until a wait ends, after failed checks
+// from this device's address (or of a broker past the hourly messages on a mail request).
+inline constexpr int tooManyTriesStatus = 429;
+
+// Whether a refusal is the wait after failed password checks: its status and, since a mail
+// request's hourly limit answers 429 too, the text the service gives every such wait.
+bool isTooManyTries(int status, const QByteArray& failedBody);
 
 // As sendAccountRequest, for a file upload (upload.php) made for the account: the fields and the
 // credentials as form fields beside the file. A reply that arrived whole is Accepted.
@@ -79,11 +84,11 @@ inline constexpr int addressTakenStatus = 409;
 // The line the sign-in dialog shows after such a sign-out.
 QString signedOutReason();
 
-// What the broker is told when the account waits out its failed password checks (423), and when
-// this device's address does (429 on a sign-in); the wait in seconds, 0 when none was named.
-QString accountLockedText(int retryAfterSeconds);
+// What the broker is told while the service waits out failed password checks from this device's
+// address: the one line for the sign-in, the account details, the mail sends and the quote
+// history; the wait in seconds, 0 when none was named. The broker stays signed in.
+QString tooManyTriesText(int retryAfterSeconds);
 // "Please try again in N minutes." for a wait in seconds; "later" when none was named.
 QString tryAgainText(int retryAfterSeconds);
-QString addressWaitsText(int retryAfterSeconds);
 
 }  // namespace brellow

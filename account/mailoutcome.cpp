@@ -19,10 +19,9 @@ MailOutcome mailOutcome(const AccountAnswer& answer)
     switch (answer.status) {
     case 0: return MailOutcome::NoAnswer;
     case addressRefusedStatus: return MailOutcome::AddressRefused;
-    case hourlyLimitStatus: return MailOutcome::HourlyLimit;
+    case hourlyLimitStatus: return answer.tooManyTries ? MailOutcome::TooManyTries : MailOutcome::HourlyLimit;
     case serviceBusyStatus: return MailOutcome::ShopBusy;
     case notDeliveredStatus: return MailOutcome::NotDelivered;
-    case accountLockedStatus: return MailOutcome::AccountLocked;
     default: return MailOutcome::NotSent;
     }
 }
@@ -64,7 +63,7 @@ QString mailOutcomeText(MailOutcome outcome, const MailOutcomeDetails& d)
     case MailOutcome::NotDelivered:
         reason = QStringLiteral("The shop took the e-mail, but it could not be delivered yet. Please try again later.");
         break;
-    case MailOutcome::AccountLocked: reason = accountLockedText(d.retryAfterSeconds); break;
+    case MailOutcome::TooManyTries: reason = tooManyTriesText(d.retryAfterSeconds); break;
     case MailOutcome::QuoteRefused:
         reason = QStringLiteral("The shop did not take the quote, so no e-mail was sent. One of its values cannot be "
                                 "stored.");

@@ -14,7 +14,7 @@ enum class MailOutcome {
     HourlyLimit,     // the broker's messages for this hour are spent (429)
     ShopBusy,        // the service was busy, and still was when asked again (503)
     NotDelivered,    // taken, but the shop's mail relay did not take it yet (502)
-    AccountLocked,   // the account waits out its failed password checks (423)
+    TooManyTries,    // the password waits out failed checks from this address (429, "Too many tries")
     QuoteRefused,    // the quote record itself was refused (writeQuote.php, 400): nothing was saved
     NotSent,         // any other refusal or failure of the service
     SignedOut,       // the credentials no longer sign in: the sign-in dialog says so

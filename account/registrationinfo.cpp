@@ -22,13 +22,13 @@ const QString changePassBtn = QStringLiteral("changePassBtn");
 const QString changeBtn = QStringLiteral("changeBtn");
 const QString cancelBtn = QStringLiteral("cancelBtn");
 
-// A request that did not get through: the connection, or the account waiting out its failed
-// password checks (which no connection check would mend).
+// A request that did not get through: the connection, or the service waiting out failed password
+// checks from this address (which no connection check would mend).
 void showNotThrough(AppContext& context, Screen* over, int status)
 {
-    if (status == accountLockedStatus)
+    if (status == tooManyTriesStatus)
         context.showPanel(QStringLiteral("errorMC3"), MessagePanel::Timing::Plain, over, registrationInfo::refusalMs,
-                          accountLockedText(0));
+                          tooManyTriesText(0));
     else
         context.showPanel(QStringLiteral("errorMC2"), MessagePanel::Timing::ShortFade, over);
 }

@@ -108,10 +108,9 @@ void regWindow::signIn()
     // A failed request shows nothing but a wait after wrong tries: the broker may tap again.
     connect(reply, &PendingReply::failed, reply, [&context, opener, reply] {
         const int status = reply->status();
-        if (status == accountLockedStatus || status == addressWaitsStatus)
+        if (status == tooManyTriesStatus)
             context.showPanel(QStringLiteral("errorMC3"), MessagePanel::Timing::Plain, opener, lockedPanelMs,
-                              status == accountLockedStatus ? accountLockedText(reply->retryAfterSeconds())
-                                                            : addressWaitsText(reply->retryAfterSeconds()));
+                              tooManyTriesText(reply->retryAfterSeconds()));
     });
     connect(reply, &PendingReply::completed, reply, [&context, opener, dialog, typed](const QByteArray& body) {
         const auto account = signInRecord(replyText(body), typed.email, typed.password);
@@ -171,7 +170,7 @@ void regWindow::registerAccount()
     PendingReply* reply = context.service().formRequest(QStringLiteral("writeCompany.php"), fields);
     connect(reply, &PendingReply::failed, reply, [&context, opener, tryAgain, reply] {
         // Too many registrations from this network lately: a wait, not a fault of the connection.
-        if (reply->status() == addressWaitsStatus)
+        if (reply->status() == tooManyTriesStatus)
             context.showPanel(QStringLiteral("errorMC6"), MessagePanel::Timing::LongFade, opener, 0,
                               registrationsWaitText(reply->retryAfterSeconds()));
         else

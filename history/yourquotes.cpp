@@ -17,22 +17,20 @@ namespace brellow {
 namespace {
 const QString list = QStringLiteral("quoteBtns");
 const QByteArray yProperty = QByteArrayLiteral("y");
-constexpr int tooManyRequests = 429;
-constexpr int serviceBusy = 503;
 }  // namespace
 
-ListingFailure listingFailure(AccountOutcome outcome, int status)
+ListingFailure listingFailure(const AccountAnswer& answer)
 {
     const QString tryAgain = QStringLiteral("Try Again");
-    if (outcome == AccountOutcome::CredentialsRefused)
+    if (answer.outcome == AccountOutcome::CredentialsRefused)
         return {QStringLiteral("You were signed out. Sign in to see your quotes."), QStringLiteral("Sign In")};
-    if (status == tooManyRequests)
-        return {QStringLiteral("The shop has refused too many tries from this device. Wait a few minutes, then try again."),
-                tryAgain};
-    if (status == serviceBusy)
+    if (answer.status == tooManyTriesStatus)
+        return {tooManyTriesText(answer.retryAfterSeconds), tryAgain};
+    if (answer.status == serviceBusyStatus)
         return {QStringLiteral("The shop is busy. Try again in a moment."), tryAgain};
-    if (outcome == AccountOutcome::Refused)
-        return {QStringLiteral("The shop refused the request (status %1). Try again later.").arg(status), tryAgain};
+    if (answer.outcome == AccountOutcome::Refused)
+        return {QStringLiteral("The shop refused the request (status %1). Try again later.").arg(answer.status),
+                tryAgain};
     return {QStringLiteral("The shop could not be reached. Check the connection, then try again."), tryAgain};
 }
 
@@ -100,26 +98,26 @@ void yourQuotes::request()
     readHeldCredentials(context(), [self, c](std::optional<AccountCredentials> credentials) {
         if (!credentials) {
             if (self) {
-                self->listingFailed(AccountOutcome::CredentialsRefused, 0);
+                self->listingFailed(AccountAnswer{std::nullopt, AccountOutcome::CredentialsRefused});
                 openRegWindow(*self);
             }
             return;
         }
-        sendAccountQuery(*c, listingPath, {}, *credentials,
-                         [self, c](std::optional<QByteArray> body, AccountOutcome outcome, int status) {
-                             if (body) {
-                                 if (self)
-                                     self->listed(*body);
-                                 else  // the screen has gone: the records are kept all the same
-                                     c->quoteHistory().quotesArray = listedQuotes(quoteListing(replyText(*body))).records;
-                                 return;
-                             }
-                             if (self)
-                                 self->listingFailed(outcome, status);
-                             // A refused password has signed the broker out, and the dialog says so.
-                             if (outcome != AccountOutcome::CredentialsRefused)
-                                 c->showPanel(failedPanel, MessagePanel::Timing::Plain, self.data(), failedMs);
-                         });
+        // A busy shop is asked once more after the wait it names.
+        sendAccountQueryRetryingBusy(*c, listingPath, {}, *credentials, [self, c](const AccountAnswer& answer) {
+            if (answer.body) {
+                if (self)
+                    self->listed(*answer.body);
+                else  // the screen has gone: the records are kept all the same
+                    c->quoteHistory().quotesArray = listedQuotes(quoteListing(replyText(*answer.body))).records;
+                return;
+            }
+            if (self)
+                self->listingFailed(answer);
+            // A refused password has signed the broker out, and the dialog says so.
+            if (answer.outcome != AccountOutcome::CredentialsRefused)
+                c->showPanel(failedPanel, MessagePanel::Timing::Plain, self.data(), failedMs);
+        });
     });
 }
 
@@ -147,9 +145,9 @@ void yourQuotes::listed(const QByteArray& body)
     }
 }
 
-void yourQuotes::listingFailed(AccountOutcome outcome, int status)
+void yourQuotes::listingFailed(const AccountAnswer& answer)
 {
-    const ListingFailure failure = listingFailure(outcome, status);
+    const ListingFailure failure = listingFailure(answer);
     at(failureReasonText).setText(failure.reason);
     at(retryBtn).setText(failure.action);
     showListing(Listing::Failed);

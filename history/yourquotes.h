@@ -18,7 +18,7 @@ struct ListingFailure
     QString reason;
     QString action;
 };
-ListingFailure listingFailure(AccountOutcome outcome, int status);
+ListingFailure listingFailure(const AccountAnswer& answer);
 
 // The broker's stored quotes, newest first as the shop lists them reversed: one entry per quote
 // with its number and customer's address, fetched once each time the screen opens. The list
@@ -91,7 +91,7 @@ private:
 
     void request();
     void listed(const QByteArray& body);
-    void listingFailed(AccountOutcome outcome, int status);
+    void listingFailed(const AccountAnswer& answer);
     void showListing(Listing state);
     void signInClosed();
     void endDrag(double y);

@@ -43,6 +43,13 @@ void AddressCounter::add(const std::string& address, std::uint64_t amount, Clock
     it->second.count += amount;
 }
 
+std::uint64_t AddressCounter::count(const std::string& address, Clock::time_point now) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_windows.find(address);
+    return it != m_windows.end() && now < it->second.start + m_window ? it->second.count : 0;
+}
+
 long long retryAfterSeconds(AddressCounter::Clock::duration wait)
 {
     return std::max<long long>(1, std::chrono::ceil<std::chrono::seconds>(wait).count());

@@ -23,6 +23,8 @@ public:
                                Clock::time_point now) const;
 
     void add(const std::string& address, std::uint64_t amount, Clock::time_point now);
+    // The address's count in its current window; 0 once the window has ended.
+    std::uint64_t count(const std::string& address, Clock::time_point now) const;
 
 private:
     struct Window

@@ -2,8 +2,20 @@
 
 namespace brellow::server {
 
-CheckLimits::CheckLimits(std::uint64_t perAddress, std::uint64_t perHolder, Clock::duration window)
-    : m_perAddress(perAddress), m_perHolder(perHolder), m_addresses(window), m_holders(window)
+namespace {
+
+// A client address holds no space, so the last one parts the two.
+std::string pairKey(const std::string& address, const std::string& holder)
+{
+    return holder + " " + address;
+}
+
+}  // namespace
+
+CheckLimits::CheckLimits(std::uint64_t perAddress, std::uint64_t perPair, std::uint64_t perHolder,
+                         Clock::duration window)
+    : m_perAddress(perAddress), m_perPair(perPair), m_perHolder(perHolder), m_addresses(window), m_pairs(window),
+      m_holders(window)
 {
 }
 
@@ -12,20 +24,25 @@ CheckLimits::Clock::duration CheckLimits::addressWait(const std::string& address
     return m_addresses.waitBefore(address, 1, m_perAddress, now);
 }
 
-bool CheckLimits::holderMayTry(const std::string& holder, Clock::time_point now) const
+CheckLimits::Clock::duration CheckLimits::holderWait(const std::string& address, const std::string& holder,
+                                                     Clock::time_point now) const
 {
-    return holderWait(holder, now) == Clock::duration::zero();
-}
-
-CheckLimits::Clock::duration CheckLimits::holderWait(const std::string& holder, Clock::time_point now) const
-{
+    const std::string pair = pairKey(address, holder);
+    if (const auto wait = m_pairs.waitBefore(pair, 1, m_perPair, now); wait != Clock::duration::zero())
+        return wait;
+    // An address that never failed on the holder is not held back by others' failures.
+    if (m_pairs.count(pair, now) == 0)
+        return Clock::duration::zero();
     return m_holders.waitBefore(holder, 1, m_perHolder, now);
 }
 
-void CheckLimits::failed(const std::string& address, const std::string& holder, Clock::time_point now)
+bool CheckLimits::failed(const std::string& address, const std::string& holder, Clock::time_point now)
 {
     m_addresses.add(address, 1, now);
+    m_pairs.add(pairKey(address, holder), 1, now);
+    const bool hadRoom = m_holders.waitBefore(holder, 1, m_perHolder, now) == Clock::duration::zero();
     m_holders.add(holder, 1, now);
+    return hadRoom && m_holders.waitBefore(holder, 1, m_perHolder, now) != Clock::duration::zero();
 }
 
 // The prefixes keep the three kinds apart: an account key never starts with '#'.

@@ -7,30 +7,34 @@
 
 namespace brellow::server {
 
-// Failed password checks counted twice: per client address (against one client guessing at many
-// accounts) and per credential holder, an account or the administrator (against many clients
-// guessing at one). Both count in fixed windows that start with the first failure. Safe to call
-// from several threads; time is given by the caller.
+// Failed password checks counted three ways, each in fixed windows that start with the first
+// failure: per client address (one client guessing at many accounts), per credential holder and
+// client address together (one client guessing at one account: that pair alone is stopped, so a
+// guesser cannot lock the holder out everywhere), and per holder from any address (many clients
+// guessing at one account; far higher, and it holds back only addresses that have failed on the
+// holder, so the holder's own devices go on). A credential holder is an account or the
+// administrator. Safe to call from several threads; time is given by the caller.
 class CheckLimits
 {
 public:
     using Clock = AddressCounter::Clock;
 
-    CheckLimits(std::uint64_t perAddress, std::uint64_t perHolder, Clock::duration window);
+    CheckLimits(std::uint64_t perAddress, std::uint64_t perPair, std::uint64_t perHolder, Clock::duration window);
 
     // Zero when the address may try another check now; else how long until it may.
     Clock::duration addressWait(const std::string& address, Clock::time_point now) const;
-    // False once the holder's failures fill its window: its checks are then refused, as for a
-    // wrong password, without the password being looked at.
-    bool holderMayTry(const std::string& holder, Clock::time_point now) const;
-    // Zero while the holder may try; else how long until its window ends.
-    Clock::duration holderWait(const std::string& holder, Clock::time_point now) const;
-    void failed(const std::string& address, const std::string& holder, Clock::time_point now);
+    // Zero when the address may try the holder's password now; else how long until it may.
+    Clock::duration holderWait(const std::string& address, const std::string& holder, Clock::time_point now) const;
+    // Counts a failure; true when it is the one that filled the holder's own window (its checks
+    // from addresses that failed on it are held back from now on).
+    bool failed(const std::string& address, const std::string& holder, Clock::time_point now);
 
 private:
     std::uint64_t m_perAddress;
+    std::uint64_t m_perPair;
     std::uint64_t m_perHolder;
     AddressCounter m_addresses;
+    AddressCounter m_pairs;
     AddressCounter m_holders;
 };
 

@@ -182,6 +182,11 @@ void Database::createQuotes()
     sql += ", stored_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')));"
            "CREATE INDEX IF NOT EXISTS quotes_by_account ON quotes (account_id, number);";
     execute(sql.c_str());
+    // The quote each request id of an account made in the last day, so that a record sent again
+    // (the answer to the first was lost, or the service was busy) answers the same number.
+    execute("CREATE TABLE IF NOT EXISTS quote_requests (account_id INTEGER NOT NULL, request_id TEXT NOT NULL, "
+            "number INTEGER NOT NULL, made_at INTEGER NOT NULL, PRIMARY KEY (account_id, request_id));"
+            "CREATE INDEX IF NOT EXISTS quote_requests_by_age ON quote_requests (made_at);");
 }
 
 Database::Database(const std::filesystem::path& file)
@@ -429,7 +434,7 @@ AccountUpdate Database::changePasswordHash(long long id, const std::string& chec
 }
 
 std::optional<long long> Database::addQuote(long long accountId, const std::string& checkedHash,
-                                           const QuoteRecord& record)
+                                           const QuoteRecord& record, const std::string& requestId)
 {
     std::lock_guard lock(m_mutex);
     return inTransaction([&]() -> std::optional<long long> {
@@ -439,6 +444,17 @@ std::optional<long long> Database::addQuote(long long accountId, const std::stri
         holder.step();
         if (holder.integer(0) == 0)
             return std::nullopt;
+        if (!requestId.empty()) {
+            Statement expired(m_db, "DELETE FROM quote_requests "
+                                    "WHERE made_at < CAST(strftime('%s', 'now') AS INTEGER) - ?1");
+            expired.bind(1, static_cast<long long>(quoteRequestSeconds));
+            expired.step();
+            Statement seen(m_db, "SELECT number FROM quote_requests WHERE account_id = ?1 AND request_id = ?2");
+            seen.bind(1, accountId);
+            seen.bind(2, requestId);
+            if (seen.step())
+                return seen.integer(0);
+        }
         std::string sql = "INSERT INTO quotes (number, account_id";
         std::string values = ") SELECT coalesce(max(number) + 1, ?1), ?2";
         for (std::size_t i = 0; i < quoteFieldNames.size(); ++i) {
@@ -455,6 +471,14 @@ std::optional<long long> Database::addQuote(long long accountId, const std::stri
             throw DatabaseError("quote not stored");
         const long long number = insert.integer(0);
         while (insert.step()) {
+        }
+        if (!requestId.empty()) {
+            Statement made(m_db, "INSERT INTO quote_requests (account_id, request_id, number, made_at) "
+                                 "VALUES (?1, ?2, ?3, CAST(strftime('%s', 'now') AS INTEGER))");
+            made.bind(1, accountId);
+            made.bind(2, requestId);
+            made.bind(3, number);
+            made.step();
         }
         return number;
     });

@@ -49,6 +49,9 @@ struct DetailChanges
 // change cannot land after it.
 enum class AccountUpdate { Done, CredentialsChanged, AddressTaken };
 
+// How long a quote request id answers the quote it made: a day.
+inline constexpr int quoteRequestSeconds = 24 * 60 * 60;
+
 struct Notice
 {
     long long number = 0;
@@ -99,8 +102,11 @@ public:
     AccountUpdate changePasswordHash(long long id, const std::string& checkedHash, const std::string& newHash);
 
     // Stores a quote for the account under the next quote number and returns the number; no
-    // value, and nothing stored, when the account no longer has the checked password hash.
-    std::optional<long long> addQuote(long long accountId, const std::string& checkedHash, const QuoteRecord& record);
+    // value, and nothing stored, when the account no longer has the checked password hash. With a
+    // request id that the account used in the last quoteRequestSeconds, nothing is stored and
+    // the number that request got is returned.
+    std::optional<long long> addQuote(long long accountId, const std::string& checkedHash, const QuoteRecord& record,
+                                      const std::string& requestId = {});
     // The account's quotes, oldest first.
     std::vector<StoredQuote> quotes(long long accountId);
 

@@ -66,9 +66,15 @@ constexpr const char* usage = R"(Usage:
         --hash-time-cost (2)            passes of each password hash, at least 2
         --hash-concurrency (1)          password hashes computed at once
         --hash-queue (8)                password checks waiting for one; more get 503
+        --hash-queue-per-address (4)    of those, checks from one client address
+        --hash-queue-per-account (2)    of those, checks of one account's password
+        --credential-cache-minutes (5)  credentials proven by a hash known again without one
         --failed-checks-per-address (20)  failed password checks per address per window
-        --failed-checks-per-account (10)  failed checks of one account's password per window
-        --failed-check-window-minutes (15)  the window both failed-check limits count in
+        --failed-checks-per-account-address (10)  failed checks of one account's password from
+                                        one address per window; that address then waits
+        --failed-checks-per-account (100)  failed checks of one account's password per window;
+                                        the addresses that failed on it then wait
+        --failed-check-window-minutes (15)  the window the failed-check limits count in
         --logos-per-id (25)             logos one identifier may hold
         --logo-uploads-per-address (20) logos stored per address per hour
         --logo-mib-per-address (40)     MiB of logos stored per address per hour
@@ -226,7 +232,8 @@ struct LimitOptions
 const std::set<std::string> limitOptionNames = {
     "threads",         "request-deadline-ms",       "body-memory-mib",       "hash-memory-mib", "hash-time-cost",
     "hash-concurrency", "hash-queue",               "failed-checks-per-address", "failed-checks-per-account",
-    "failed-check-window-minutes", "logos-per-id",
+    "hash-queue-per-address", "hash-queue-per-account", "credential-cache-minutes",
+    "failed-checks-per-account-address", "failed-check-window-minutes", "logos-per-id",
     "logo-uploads-per-address", "logo-mib-per-address", "min-free-mib", "registrations-per-address"};
 
 LimitOptions limitOptions(const Arguments& args)
@@ -265,7 +272,13 @@ LimitOptions limitOptions(const Arguments& args)
     number("hash-concurrency", 1, 64, limits.hashing.concurrent);
     number("hash-queue", 0, 1024, limits.hashing.waiting);
     number("failed-checks-per-address", 0, 1'000'000'000, limits.failedChecksPerAddress);
+    number("hash-queue-per-address", 0, 1024, limits.hashing.waitingPerAddress);
+    number("hash-queue-per-account", 0, 1024, limits.hashing.waitingPerAccount);
+    number("failed-checks-per-account-address", 0, 1'000'000'000, limits.failedChecksPerAccountAddress);
     number("failed-checks-per-account", 0, 1'000'000'000, limits.failedChecksPerAccount);
+    std::uint64_t cacheMinutes = static_cast<std::uint64_t>(limits.credentialCache.count());
+    number("credential-cache-minutes", 0, 1440, cacheMinutes);
+    limits.credentialCache = std::chrono::minutes(cacheMinutes);
     std::uint64_t windowMinutes = static_cast<std::uint64_t>(limits.failedCheckWindow.count());
     number("failed-check-window-minutes", 1, 525'600, windowMinutes);
     limits.failedCheckWindow = std::chrono::minutes(windowMinutes);

@@ -1,11 +1,18 @@
 #include "passwordhash.h"
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <sodium.h>
 
 namespace brellow::server {
 
 namespace {
+
+// Past this many addresses, those not waiting are forgotten; they count as never served again.
+constexpr std::size_t forgetAddressesAbove = 4096;
+
+std::atomic<std::uint64_t> hashesComputed{0};
 
 struct Configuration
 {
@@ -17,7 +24,9 @@ struct Configuration
 Configuration& configuration()
 {
     static Configuration current{PasswordHashing(),
-                                 std::make_unique<HashingGate>(PasswordHashing().concurrent, PasswordHashing().waiting)};
+                                 std::make_unique<HashingGate>(PasswordHashing().concurrent, PasswordHashing().waiting,
+                                                               PasswordHashing().waitingPerAddress,
+                                                               PasswordHashing().waitingPerAccount)};
     return current;
 }
 
@@ -33,22 +42,85 @@ void configurePasswordHashing(const PasswordHashing& hashing)
         throw std::invalid_argument("at least one password hash must be computed at a time");
     Configuration& current = configuration();
     current.hashing = hashing;
-    current.gate = std::make_unique<HashingGate>(hashing.concurrent, hashing.waiting);
+    current.gate = std::make_unique<HashingGate>(hashing.concurrent, hashing.waiting, hashing.waitingPerAddress,
+                                                 hashing.waitingPerAccount);
 }
 
-HashingGate::HashingGate(std::size_t concurrent, std::size_t waiting) : m_concurrent(concurrent), m_waiting(waiting) {}
+HashingGate::HashingGate(std::size_t concurrent, std::size_t waiting)
+    : HashingGate(concurrent, waiting, waiting, waiting)
+{
+}
 
-HashingGate::Place::Place(HashingGate& gate) : m_gate(gate)
+HashingGate::HashingGate(std::size_t concurrent, std::size_t waiting, std::size_t perAddress, std::size_t perHolder)
+    : m_concurrent(concurrent), m_waiting(waiting), m_perAddress(perAddress), m_perHolder(perHolder)
+{
+}
+
+bool HashingGate::mayWait(const HashClaimant& claimant) const
+{
+    std::size_t waiting = 0;
+    std::size_t sameAddress = 0;
+    std::size_t sameHolder = 0;
+    for (const Waiter& waiter : m_queue) {
+        if (waiter.admitted)
+            continue;
+        ++waiting;
+        sameAddress += !claimant.address.empty() && waiter.claimant->address == claimant.address;
+        sameHolder += !claimant.holder.empty() && waiter.claimant->holder == claimant.holder;
+    }
+    return waiting < m_waiting && sameAddress < m_perAddress && sameHolder < m_perHolder;
+}
+
+void HashingGate::noteAdmitted(const HashClaimant& claimant)
+{
+    if (claimant.address.empty())
+        return;
+    if (m_lastAdmitted.size() >= forgetAddressesAbove)
+        std::erase_if(m_lastAdmitted, [&](const auto& entry) {
+            return std::none_of(m_queue.begin(), m_queue.end(),
+                                [&](const Waiter& waiter) { return waiter.claimant->address == entry.first; });
+        });
+    m_lastAdmitted[claimant.address] = ++m_admissions;
+}
+
+// Each free place goes to the earliest waiter of the address served longest ago (or never).
+void HashingGate::admitWaiters()
+{
+    while (m_holders < m_concurrent) {
+        Waiter* next = nullptr;
+        std::uint64_t nextServed = 0;
+        for (Waiter& waiter : m_queue) {
+            if (waiter.admitted)
+                continue;
+            const auto it = m_lastAdmitted.find(waiter.claimant->address);
+            const std::uint64_t served = it == m_lastAdmitted.end() ? 0 : it->second;
+            if (!next || served < nextServed) {
+                next = &waiter;
+                nextServed = served;
+            }
+        }
+        if (!next)
+            return;
+        next->admitted = true;
+        ++m_holders;
+        noteAdmitted(*next->claimant);
+    }
+}
+
+HashingGate::Place::Place(HashingGate& gate, const HashClaimant& claimant) : m_gate(gate)
 {
     std::unique_lock lock(gate.m_mutex);
-    if (gate.m_holders >= gate.m_concurrent) {
-        if (gate.m_waiters >= gate.m_waiting)
-            throw HashingBusy();
-        ++gate.m_waiters;
-        gate.m_freed.wait(lock, [&] { return gate.m_holders < gate.m_concurrent; });
-        --gate.m_waiters;
+    if (gate.m_holders < gate.m_concurrent && gate.m_queue.empty()) {
+        ++gate.m_holders;
+        gate.noteAdmitted(claimant);
+        return;
     }
-    ++gate.m_holders;
+    if (!gate.mayWait(claimant))
+        throw HashingBusy();
+    const auto waiter = gate.m_queue.insert(gate.m_queue.end(), Waiter{&claimant});
+    gate.admitWaiters();
+    gate.m_freed.wait(lock, [&] { return waiter->admitted; });
+    gate.m_queue.erase(waiter);
 }
 
 HashingGate::Place::~Place()
@@ -56,8 +128,9 @@ HashingGate::Place::~Place()
     {
         std::lock_guard lock(m_gate.m_mutex);
         --m_gate.m_holders;
+        m_gate.admitWaiters();
     }
-    m_gate.m_freed.notify_one();
+    m_gate.m_freed.notify_all();
 }
 
 std::size_t HashingGate::holders() const
@@ -69,16 +142,18 @@ std::size_t HashingGate::holders() const
 std::size_t HashingGate::waiters() const
 {
     std::lock_guard lock(m_mutex);
-    return m_waiters;
+    return static_cast<std::size_t>(
+        std::count_if(m_queue.begin(), m_queue.end(), [](const Waiter& waiter) { return !waiter.admitted; }));
 }
 
-std::optional<std::string> hashPassword(std::string_view password)
+std::optional<std::string> hashPassword(std::string_view password, const HashClaimant& claimant)
 {
     if (sodium_init() < 0)
         return std::nullopt;
     const Configuration& current = configuration();
     char out[crypto_pwhash_STRBYTES];
-    HashingGate::Place place(*current.gate);
+    HashingGate::Place place(*current.gate, claimant);
+    ++hashesComputed;
     if (crypto_pwhash_str(out, password.data(), password.size(), current.hashing.timeCost,
                           current.hashing.memoryBytes)
         != 0)
@@ -86,12 +161,18 @@ std::optional<std::string> hashPassword(std::string_view password)
     return std::string(out);
 }
 
-bool passwordMatches(std::string_view password, const std::string& hash)
+bool passwordMatches(std::string_view password, const std::string& hash, const HashClaimant& claimant)
 {
     if (sodium_init() < 0 || hash.empty())
         return false;
-    HashingGate::Place place(*configuration().gate);
+    HashingGate::Place place(*configuration().gate, claimant);
+    ++hashesComputed;
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+std::uint64_t passwordHashesComputed()
+{
+    return hashesComputed.load();
 }
 
 std::optional<std::string> unmatchableHash()

@@ -18,6 +18,7 @@
 #include "servicelimits.h"
 #include "uploadrules.h"
 #include "verification.h"
+#include "verifiedcredentials.h"
 
 #include <sodium.h>
 
@@ -43,16 +44,23 @@ constexpr const char* jsonType = "application/json";
 
 using Clock = CheckLimits::Clock;
 
+// The answer to every wait for failed password checks: the address's, the address's on one
+// account, the account's. The app tells it from the hourly mail limit (429 too) by its text.
+constexpr const char* tooManyTries = "Too many tries; try again later";
+
 // What the service keeps between requests to enforce its limits.
 struct Limiters
 {
     Limiters(const ServiceLimits& limits, const MailSettings& mail)
-        : checks(limits.failedChecksPerAddress, limits.failedChecksPerAccount, limits.failedCheckWindow),
-          logos(limits.logos), messages(mail.messagesPerHour), mailBytes(mail.bytesPerDay),
-          registrationsPerAddress(limits.registrationsPerAddress), minFreeBytes(limits.logos.minFreeBytes)
+        : checks(limits.failedChecksPerAddress, limits.failedChecksPerAccountAddress, limits.failedChecksPerAccount,
+                 limits.failedCheckWindow),
+          verified(limits.credentialCache), logos(limits.logos), messages(mail.messagesPerHour),
+          mailBytes(mail.bytesPerDay), registrationsPerAddress(limits.registrationsPerAddress),
+          minFreeBytes(limits.logos.minFreeBytes)
     {
     }
     CheckLimits checks;
+    VerifiedCredentials verified;
     LogoQuota logos;
     MailQuota messages;
     MailBytesQuota mailBytes;
@@ -107,7 +115,6 @@ const char* statusText(int status)
     case 405: return "Method Not Allowed";
     case 408: return "Request Timeout";
     case 409: return "Conflict";
-    case 423: return "Locked";
     case 411: return "Length Required";
     case 413: return "Payload Too Large";
     case 415: return "Unsupported Media Type";
@@ -157,8 +164,7 @@ bool refusedForFailedChecks(Limiters& limiters, const httplib::Request& req, htt
     const auto wait = limiters.checks.addressWait(req.remote_addr, Clock::now());
     if (wait == Clock::duration::zero())
         return false;
-    refuseForNow(res, 429, "Too many failed password checks from this address; try again later",
-                 retryAfterSeconds(wait));
+    refuseForNow(res, 429, tooManyTries, retryAfterSeconds(wait));
     return true;
 }
 
@@ -237,38 +243,47 @@ void refuseForm(httplib::Response& res)
 struct Checked
 {
     std::optional<Account> account;
-    // Past its failed checks: how long the holder waits. Said whatever the password was, so the
-    // answer never tells whether it was right.
-    Clock::duration locked = Clock::duration::zero();
+    // Past its failed checks: how long this address waits before it may try the holder's
+    // password again. Said whatever the password was, so the answer never tells whether it was right.
+    Clock::duration wait = Clock::duration::zero();
 };
 
 // emailToCheck names the account and passToCheck must be its password; the failure is counted
 // otherwise. An unknown address is checked against a hash nobody can match, so that the time
-// taken does not tell which addresses have accounts; a holder past its failed checks (a known
-// address or not) is refused without its password being looked at.
+// taken does not tell which addresses have accounts; a holder past its failed checks from this
+// address (a known address or not) is refused without its password being looked at. Credentials
+// proven lately are known again from memory without a hash, and so never wait for one.
 Checked authenticate(Database& database, Limiters& limiters, const std::string& unmatchable,
                      const std::vector<FormField>& fields, const httplib::Request& req)
 {
-    const auto email = findField(fields, "emailToCheck").value;
+    const auto email = findField(fields, "emailToCheck").value.value_or(std::string());
     const auto password = findField(fields, "passToCheck").value.value_or(std::string());
-    const auto account = email ? database.account(*email) : std::nullopt;
-    const std::string holder =
-        account ? accountHolder(account->id) : unknownHolder(accountKey(email.value_or(std::string())));
-    const Clock::duration locked = limiters.checks.holderWait(holder, Clock::now());
-    const bool matches = locked == Clock::duration::zero()
-                         && passwordMatches(password, account ? account->passwordHash : unmatchable);
-    if (account && matches)
+    const auto account = database.account(email);
+    const std::string holder = account ? accountHolder(account->id) : unknownHolder(accountKey(email));
+    const auto now = Clock::now();
+    if (const auto wait = limiters.checks.holderWait(req.remote_addr, holder, now); wait != Clock::duration::zero())
+        return {std::nullopt, wait};
+    if (account && limiters.verified.holds(email, password, account->id, account->passwordHash, now))
         return {account};
-    limiters.checks.failed(req.remote_addr, holder, Clock::now());
-    return {std::nullopt, locked};
+    const HashClaimant claimant{req.remote_addr, holder};
+    if (account && passwordMatches(password, account->passwordHash, claimant)) {
+        limiters.verified.remember(email, password, account->id, account->passwordHash, Clock::now());
+        return {account};
+    }
+    if (!account)
+        passwordMatches(password, unmatchable, claimant);
+    // Once the account's own limit fills, what was proven of it is proven again.
+    if (limiters.checks.failed(req.remote_addr, holder, Clock::now()) && account)
+        limiters.verified.forget(account->id);
+    return {};
 }
 
-// The answer to credentials that did not sign in: 423 "Locked" with Retry-After while the holder
-// waits out its failed checks, else 401 "Error".
+// The answer to credentials that did not sign in: 429 with Retry-After while the address waits
+// out its failed checks of the holder, else 401 "Error".
 void refuseCredentials(httplib::Response& res, const Checked& checked)
 {
-    if (checked.locked > Clock::duration::zero())
-        return refuseForNow(res, 423, "Locked", retryAfterSeconds(checked.locked));
+    if (checked.wait > Clock::duration::zero())
+        return refuseForNow(res, 429, tooManyTries, retryAfterSeconds(checked.wait));
     res.status = 401;
     res.set_content("Error", textType);
 }
@@ -308,15 +323,15 @@ void receiveUpload(const DataFolder& folder, Database& database, Limiters& limit
     const bool settingsUpload = isSettingsUpload(parts);
     if (settingsUpload && refusedForFailedChecks(limiters, req, res))
         return;
-    // Past its failed checks, the administrator's password is not looked at until the window ends.
-    const bool adminLocked = settingsUpload && !limiters.checks.holderMayTry(administratorHolder, Clock::now());
-    UploadVerdict verdict;
-    if (adminLocked) {
-        verdict.status = 401;
-        verdict.reason = "Wrong administrator credentials";
-    } else {
-        verdict = judgeUpload(parts, database.administrator());
+    // Past its failed checks of the administrator's password, the address waits before that
+    // password is looked at again; other addresses go on.
+    if (settingsUpload) {
+        const auto wait = limiters.checks.holderWait(req.remote_addr, administratorHolder, Clock::now());
+        if (wait != Clock::duration::zero())
+            return refuseForNow(res, 429, tooManyTries, retryAfterSeconds(wait));
     }
+    const UploadVerdict verdict =
+        judgeUpload(parts, database.administrator(), HashClaimant{req.remote_addr, administratorHolder});
     if (settingsUpload && verdict.status == 401)
         limiters.checks.failed(req.remote_addr, administratorHolder, Clock::now());
     if (!verdict.allowed()) {
@@ -447,10 +462,13 @@ void changeAddress(const DataFolder& folder, MailQueue* queue, Database& databas
         return refuseForNow(res, 429, "Too many messages this hour; try again later", retryAfterSeconds(*wait));
     const auto [token, pending] = newVerification(settings);
     const AccountUpdate update = database.changeAddress(account->id, account->passwordHash, *address, pending);
-    if (update == AccountUpdate::Done)
+    if (update == AccountUpdate::Done) {
+        // What was proven for the old address proves nothing for the new one.
+        limiters.verified.forget(account->id);
         mailVerification(folder, queue, limiters, settings, *address, token.token);
-    else
+    } else {
         limiters.messages.giveBack(account->id);
+    }
     replyTo(res, update);
 }
 
@@ -471,10 +489,13 @@ void changePassword(Database& database, Limiters& limiters, const std::string& u
     const auto& account = checked.account;
     if (!namesAccount(*fields, "User", *account))
         return reply(res, 403, "Error");
-    const auto hash = hashPassword(*next.value);
+    const auto hash = hashPassword(*next.value, HashClaimant{req.remote_addr, accountHolder(account->id)});
     if (!hash)
         throw std::runtime_error("cannot hash a password");
-    replyTo(res, database.changePasswordHash(account->id, account->passwordHash, *hash));
+    const AccountUpdate update = database.changePasswordHash(account->id, account->passwordHash, *hash);
+    if (update == AccountUpdate::Done)
+        limiters.verified.forget(account->id);
+    replyTo(res, update);
 }
 
 // Registration. Refusals keep status 200: the app tells success from refusal by the text alone
@@ -544,7 +565,7 @@ void registerAccount(const DataFolder& folder, MailQueue* queue, Database& datab
         res.set_content("Exists", textType);
         return;
     }
-    const auto hash = hashPassword(*password.value);
+    const auto hash = hashPassword(*password.value, HashClaimant{req.remote_addr, unknownHolder(accountKey(account.email))});
     if (!hash)
         throw std::runtime_error("cannot hash a password");
     account.passwordHash = *hash;
@@ -557,8 +578,8 @@ void registerAccount(const DataFolder& folder, MailQueue* queue, Database& datab
     res.set_content("Success", textType);
 }
 
-// Sign-in: the account's record, or "Error", with status 200 (the app reads the text); 423 "Locked"
-// while the address waits out its failed checks, whatever password came.
+// Sign-in: the account's record, or "Error", with status 200 (the app reads the text); 429 with
+// Retry-After while the address waits out its failed checks, whatever password came.
 void signIn(Database& database, Limiters& limiters, const std::string& unmatchable, const httplib::Request& req,
             httplib::Response& res)
 {
@@ -570,9 +591,17 @@ void signIn(Database& database, Limiters& limiters, const std::string& unmatchab
     if (refusedForFailedChecks(limiters, req, res))
         return;
     const Checked checked = authenticate(database, limiters, unmatchable, *fields, req);
-    if (!checked.account && checked.locked > Clock::duration::zero())
+    if (!checked.account && checked.wait > Clock::duration::zero())
         return refuseCredentials(res, checked);
     res.set_content(signInReply(checked.account ? &*checked.account : nullptr), jsonType);
+}
+
+// A quote request id: 1 to 64 letters, digits and hyphens (the app sends an identifier).
+bool isRequestId(std::string_view id)
+{
+    return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-';
+    });
 }
 
 // A quote record from the signed-in broker, stored under the account's number; the reply is the
@@ -593,11 +622,15 @@ void writeQuote(Database& database, Limiters& limiters, const std::string& unmat
         if (found.repeated || !isRecordValue(record[i]))
             return reply(res, 400, "Invalid");
     }
+    // The app's id for one send, the same when it asks again: one quote however often it asks.
+    const FieldLookup requestId = findField(*fields, "requestID");
+    if (requestId.repeated || (requestId.value && !isRequestId(*requestId.value)))
+        return reply(res, 400, "Invalid");
     const Checked checked = authenticate(database, limiters, unmatchable, *fields, req);
     if (!checked.account)
         return refuseCredentials(res, checked);
     const auto& account = checked.account;
-    const auto number = database.addQuote(account->id, account->passwordHash, record);
+    const auto number = database.addQuote(account->id, account->passwordHash, record, requestId.value.value_or(""));
     if (!number)
         return reply(res, 401, "Error");
     res.set_content(std::to_string(*number), textType);

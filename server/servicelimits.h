@@ -18,10 +18,17 @@ struct ServiceLimits
     // per failedCheckWindow; past it, checks from the address are refused without hashing until
     // the window ends. Successful checks do not count.
     std::uint64_t failedChecksPerAddress = 20;
-    // Failed checks of one account's password (or the administrator's) per failedCheckWindow, from
-    // any address; past it, that account's checks are refused as wrong until the window ends.
-    std::uint64_t failedChecksPerAccount = 10;
+    // Failed checks of one account's password (or the administrator's) from one client address per
+    // failedCheckWindow; past it, that address's checks of that password wait until the window ends.
+    std::uint64_t failedChecksPerAccountAddress = 10;
+    // Failed checks of one account's password (or the administrator's) from any address per
+    // failedCheckWindow; past it, the addresses that failed on it wait until the window ends, while
+    // an address that never failed on it goes on.
+    std::uint64_t failedChecksPerAccount = 100;
     std::chrono::minutes failedCheckWindow{15};
+    // How long credentials proven by a password hash are known again without one (in memory only);
+    // zero: every check is hashed.
+    std::chrono::minutes credentialCache{5};
     LogoLimits logos;
     // Registrations (answered or refused, so probing which addresses have accounts counts too)
     // per client address per hour.

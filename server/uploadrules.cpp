@@ -53,7 +53,8 @@ Lookup findPart(const std::vector<FormPart>& parts, std::string_view name)
     return found;
 }
 
-UploadVerdict judgeCredentials(const std::vector<FormPart>& parts, const std::optional<Administrator>& admin)
+UploadVerdict judgeCredentials(const std::vector<FormPart>& parts, const std::optional<Administrator>& admin,
+                               const HashClaimant& claimant)
 {
     if (!admin)
         return refuse(403, "No administrator is configured");
@@ -62,7 +63,7 @@ UploadVerdict judgeCredentials(const std::vector<FormPart>& parts, const std::op
     if (!user.part || !pass.part || user.duplicated || pass.duplicated)
         return refuse(401, "Administrator credentials required");
     // The hash is checked whatever the user name, so the reply time tells nothing about it.
-    const bool passOk = passwordMatches(pass.part->content, admin->passwordHash);
+    const bool passOk = passwordMatches(pass.part->content, admin->passwordHash, claimant);
     const bool userOk = user.part->content == admin->user;
     if (!passOk || !userOk)
         return refuse(401, "Wrong administrator credentials");
@@ -110,7 +111,8 @@ const char* imageContentType(ImageKind kind)
     return "application/octet-stream";
 }
 
-UploadVerdict judgeUpload(const std::vector<FormPart>& parts, const std::optional<Administrator>& admin)
+UploadVerdict judgeUpload(const std::vector<FormPart>& parts, const std::optional<Administrator>& admin,
+                          const HashClaimant& claimant)
 {
     const Lookup directory = findPart(parts, "Directory");
     const Lookup file = findPart(parts, "Filedata");
@@ -131,7 +133,7 @@ UploadVerdict judgeUpload(const std::vector<FormPart>& parts, const std::optiona
         // A file the installations cannot read would fail every start once served.
         if (const auto problem = settingsFileProblem(content))
             return refuse(400, "Settings file refused: " + *problem);
-        return judgeCredentials(parts, admin);
+        return judgeCredentials(parts, admin, claimant);
     }
     if (isIdentifier(folder)) {
         if (!isLogoFileName(name))

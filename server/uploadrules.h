@@ -1,4 +1,5 @@
 #pragma once
+#include "passwordhash.h"
 #include "store/settingsfilerules.h"
 
 #include <cstddef>
@@ -62,6 +63,7 @@ struct UploadVerdict
 //  - Directory an identifier, file "LOGO-" + identifier + ".jpg", JPEG or PNG content, at most
 //    maxLogoBytes.
 // Cheap checks come first so that a refused upload never costs a password hash.
-UploadVerdict judgeUpload(const std::vector<FormPart>& parts, const std::optional<Administrator>& admin);
+UploadVerdict judgeUpload(const std::vector<FormPart>& parts, const std::optional<Administrator>& admin,
+                          const HashClaimant& claimant = {});
 
 }  // namespace brellow::server

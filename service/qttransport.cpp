@@ -82,9 +82,9 @@ PendingReply* QtTransport::send(const Request& request)
         const int wait = seconds ? retryAfter : 0;
         // Qt reports most error statuses as errors of its own; the status goes with either.
         if (reply->error() != QNetworkReply::NoError)
-            guard->fail(reply->errorString(), status, wait);
+            guard->fail(reply->errorString(), status, wait, status >= 400 ? reply->readAll() : QByteArray());
         else if (status >= 400)
-            guard->fail(QStringLiteral("HTTP status %1").arg(status), status, wait);
+            guard->fail(QStringLiteral("HTTP status %1").arg(status), status, wait, reply->readAll());
         else
             guard->complete(reply->readAll());
     });

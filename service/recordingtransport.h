@@ -41,10 +41,10 @@ public:
     }
     // A network failure by default; with a status, the service's refusal (and its Retry-After).
     void fail(std::size_t i, const QString& reason = QStringLiteral("network error"), int status = 0,
-              int retryAfterSeconds = 0)
+              int retryAfterSeconds = 0, const QByteArray& body = {})
     {
         if (auto r = m_sent.at(i).reply)
-            r->fail(reason, status, retryAfterSeconds);
+            r->fail(reason, status, retryAfterSeconds, body);
     }
     void clear() { m_sent.clear(); }
 

@@ -47,13 +47,16 @@ public:
     // Called by transports; each acts only once, the first of them wins. A failure carries the
     // HTTP status the service answered with, or 0 when no answer came (network error).
     void complete(const QByteArray& body);
-    // retryAfterSeconds: the answer's Retry-After in whole seconds (0 when it gave none).
-    void fail(const QString& reason, int status = 0, int retryAfterSeconds = 0);
+    // retryAfterSeconds: the answer's Retry-After in whole seconds (0 when it gave none); body: the
+    // refusing answer's text, which tells apart refusals of one status.
+    void fail(const QString& reason, int status = 0, int retryAfterSeconds = 0, const QByteArray& body = {});
     bool isFinished() const { return m_finished; }
     // The status of a failed request's answer; 0 before a failure or when nothing answered.
     int status() const { return m_status; }
     // How long a failed answer asked to wait before trying again, in seconds; 0 when it did not say.
     int retryAfterSeconds() const { return m_retryAfter; }
+    // The body of a failed request's answer; empty when nothing answered.
+    const QByteArray& failedBody() const { return m_failedBody; }
 
 signals:
     void completed(const QByteArray& body);
@@ -63,6 +66,7 @@ private:
     bool m_finished = false;
     int m_status = 0;
     int m_retryAfter = 0;
+    QByteArray m_failedBody;
 };
 
 // Sends requests. The app uses the network; tests use a double that records each request and

@@ -3,6 +3,7 @@
 #include "account/accountentry.h"
 #include "account/accountsession.h"
 #include "account/mailoutcome.h"
+#include "core/identifier.h"
 #include "service/messagepanel.h"
 #include "store/detailtexts.h"
 #include "store/storenames.h"
@@ -94,7 +95,10 @@ void start(const std::shared_ptr<Send>& send)
                              {QStringLiteral("Email"), send->typed.from}, {QStringLiteral("Country"), s.country}};
     sendAccountRequest(context, writeCompanyPath, company, send->credentials, [](AccountOutcome, int) {});
 
-    const FormFields record = quoteRecordFields(send->project, send->markUp, send->typed.from, send->typed.to);
+    // One id for this send, the same when the record is asked again after a busy answer: the shop
+    // answers that request with the quote it made, never a second one.
+    FormFields record = quoteRecordFields(send->project, send->markUp, send->typed.from, send->typed.to);
+    record.append({quoteRequestIdField, newIdentifier()});
     sendAccountQueryRetryingBusy(context, writeQuotePath, record, send->credentials, [send](const AccountAnswer& answer) {
         // Without a quote number nothing goes out, and the broker hears why.
         const std::optional<QString> number = answer.body ? quoteNumber(*answer.body) : std::nullopt;

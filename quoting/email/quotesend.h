@@ -30,6 +30,9 @@ void sendQuote(AppContext& context, const QuoteProject& project, const QuoteAddr
 // message, job lines and prices are the caller's.
 QuoteDocument quoteDocumentBase(AppContext& context);
 
+// The record's field naming its send, so that the shop stores it once however often it is asked.
+inline const QString quoteRequestIdField = QStringLiteral("requestID");
+
 // The panel shown when the quote did not go out, and how long it shows: long enough to read what
 // happened and what to do.
 inline const QString quoteNotSentPanel = QStringLiteral("errorMC2");

@@ -270,8 +270,8 @@ void RegistrationInfoTest::saveOutcomes_data()
     QTest::newRow("server error") << 500 << QByteArray() << "errorMC2";
     QTest::newRow("value refused") << 400 << QByteArray() << "errorMC4";
     QTest::newRow("reply not Success") << -1 << QByteArray("Error") << "errorMC4";
-    // Not the connection: the account waits out its failed password checks.
-    QTest::newRow("account locked") << 423 << QByteArray() << "errorMC3";
+    // Not the connection: the shop waits out failed password checks from this address.
+    QTest::newRow("too many tries") << 429 << QByteArray() << "errorMC3";
 }
 
 void RegistrationInfoTest::saveOutcomes()
@@ -287,8 +287,8 @@ void RegistrationInfoTest::saveOutcomes()
     else
         f.t.transport.fail(0, "refused", status);
     QVERIFY(panelNamed(f.t, panel));
-    if (status == accountLockedStatus) {
-        QCOMPARE(panelNamed(f.t, panel)->text(), accountLockedText(0));
+    if (status == tooManyTriesStatus) {
+        QCOMPARE(panelNamed(f.t, panel)->text(), tooManyTriesText(0));
         QCOMPARE(panelNamed(f.t, panel)->timing(), MessagePanel::Timing::Plain);
     } else {
         QCOMPARE(panelNamed(f.t, panel)->timing(), MessagePanel::Timing::ShortFade);

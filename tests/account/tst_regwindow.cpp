@@ -553,26 +553,22 @@ void RegWindowTest::waitAfterWrongTriesIsSaid_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("retryAfter");
     QTest::addColumn<QString>("wording");
-    QTest::newRow("account locked") << 423 << 600
-                                    << "After repeated wrong tries the account waits 15 minutes before it can be used "
-                                       "again. Please try again in 10 minutes.";
-    QTest::newRow("account locked, no wait named") << 423 << 0
-                                                   << "After repeated wrong tries the account waits 15 minutes before "
-                                                      "it can be used again. Please try again later.";
-    QTest::newRow("this network waits") << 429 << 60
-                                        << "After repeated wrong tries from this network the shop waits before it "
-                                           "checks a password again. Please try again in a minute.";
+    QTest::newRow("ten minutes") << 429 << 600
+                                 << "Too many tries with this password: wait 10 minutes, then try again.";
+    QTest::newRow("a minute") << 429 << 60 << "Too many tries with this password: wait a minute, then try again.";
+    QTest::newRow("no wait named") << 429 << 0
+                                   << "Too many tries with this password: wait a few minutes, then try again.";
 }
 
-// An account past its failed checks is answered 423 whatever the password: the broker hears that
-// it waits, and for how long, never that the password was wrong.
+// Past its failed checks from this address the sign-in is answered 429 whatever the password: the
+// broker hears that it waits, and for how long, never that the password was wrong.
 void RegWindowTest::waitAfterWrongTriesIsSaid()
 {
     QFETCH(int, status);
     QFETCH(int, retryAfter);
     Fixture f;
     f.typeLogIn(email, password).tap("logInBtn");
-    f.t.transport.fail(0, "Locked", status, retryAfter);
+    f.t.transport.fail(0, "too many tries", status, retryAfter);
     MessagePanel* panel = panelNamed(f.t, "errorMC3");
     QVERIFY(panel);
     QTEST(panel->text(), "wording");

@@ -197,17 +197,17 @@ private slots:
         QVERIFY(registerAccount(*app, carol, password));
         for (int guess = 1; guess <= 10; ++guess)
             QCOMPARE(signIn(*app, carol, QStringLiteral("guess %1").arg(guess)), QString("Error"));
-        // The 11th inside the window is answered "Locked" (423), right or not, so the answer tells
-        // nothing of the password; another account is not affected.
+        // The 11th from this address inside the window is answered 429 with the wait, right or not,
+        // so the answer tells nothing of the password; another account is not affected.
         for (const QString& typed : {password, QStringLiteral("guess 11")}) {
             const auto locked = await(app->context().service().accountRequest(QStringLiteral("customerAuth.php"), {},
                                                                               {carol, typed}));
             QVERIFY(!locked.completed);
-            QCOMPARE(locked.status, 423);
+            QCOMPARE(locked.status, 429);
         }
         const auto out = await(app->context().service().accountRequest(
             QStringLiteral("changeUserDetails.php"), {{"City", "Elsewhere"}}, {carol, password}));
-        QCOMPARE(out.status, 423);
+        QCOMPARE(out.status, 429);
         // Not a sign-out: the held password stays.
         QCOMPARE(accountOutcome(std::nullopt, out.status), AccountOutcome::Failed);
         QVERIFY(signIn(*app, dave, QStringLiteral("daves password")).contains("---"));

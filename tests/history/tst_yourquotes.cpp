@@ -151,6 +151,7 @@ private slots:
     void failedListingShowsItsPanel();
     void failedListingSaysWhyAndAsksAgain_data();
     void failedListingSaysWhyAndAsksAgain();
+    void busyShopIsAskedOnceMoreAfterItsWait();
     void signInFromTheListAsksAgain_data();
     void signInFromTheListAsksAgain();
     void tapVersusDrag_data();
@@ -327,7 +328,7 @@ void YourQuotesTest::failedListingSaysWhyAndAsksAgain_data()
 
     QTest::newRow("no answer") << 0 << "could not be reached" << listing(43);
     QTest::newRow("server error") << 500 << "could not be reached" << listing(43);
-    QTest::newRow("busy") << 503 << "busy" << listing(43);
+    QTest::newRow("busy, and busy again when asked once more") << 503 << "busy" << listing(43);
     QTest::newRow("too many tries") << 429 << "too many tries" << listing(43);
     QTest::newRow("refused") << 404 << "refused the request (status 404)" << listing(43);
     QTest::newRow("asked again, and no quotes") << 0 << "could not be reached" << QByteArray("[]");
@@ -344,6 +345,14 @@ void YourQuotesTest::failedListingSaysWhyAndAsksAgain()
     f.open();
     QCOMPARE(f.shown(), QStringLiteral("nothing"));
     f.t.transport.fail(0, QStringLiteral("failed"), status);
+    // A busy shop is asked once more a second later, and answers busy again.
+    std::size_t asked = 1;
+    if (status == 503) {
+        QCOMPARE(f.shown(), QStringLiteral("nothing"));
+        f.t.clock.advance(1000);
+        QCOMPARE(f.t.transport.count(), std::size_t(2));
+        f.t.transport.fail(asked++, QStringLiteral("failed"), status);
+    }
     QCOMPARE(f.shown(), QStringLiteral("failed"));
     QCOMPARE(f.screen->at(yourQuotes::loadFailedText).text(), QStringLiteral("Your quotes could not be loaded"));
     const QString said = f.screen->at(yourQuotes::failureReasonText).text();
@@ -354,14 +363,34 @@ void YourQuotesTest::failedListingSaysWhyAndAsksAgain()
     QCOMPARE(f.shown(), QStringLiteral("failed"));
 
     QVERIFY(f.screen->tap(yourQuotes::retryBtn));
-    QCOMPARE(f.t.transport.count(), std::size_t(2));
-    QCOMPARE(f.t.transport.request(1).url.path(), QStringLiteral("/") + yourQuotes::listingPath);
+    QCOMPARE(f.t.transport.count(), asked + 1);
+    QCOMPARE(f.t.transport.request(asked).url.path(), QStringLiteral("/") + yourQuotes::listingPath);
     QCOMPARE(f.shown(), QStringLiteral("nothing"));
-    f.t.transport.complete(1, again);
+    f.t.transport.complete(asked, again);
     const bool entries = again != "[]";
     QCOMPARE(f.shown(), entries ? QStringLiteral("entries") : QStringLiteral("empty"));
     QCOMPARE(f.screen->entries()->rowCount(), entries ? 43 : 0);
     QVERIFY(!f.screen->tap(yourQuotes::retryBtn));
+}
+
+// A busy shop (503) is asked once more after the wait its answer names, on the clock, and the
+// second answer is the listing: no failure is shown.
+void YourQuotesTest::busyShopIsAskedOnceMoreAfterItsWait()
+{
+    Fixture f;
+    f.open();
+    f.t.transport.fail(0, QStringLiteral("busy"), 503, 3);
+    f.t.clock.advance(2999);
+    QCOMPARE(f.t.transport.count(), std::size_t(1));
+    QCOMPARE(f.shown(), QStringLiteral("nothing"));
+    f.t.clock.advance(1);
+    QCOMPARE(f.t.transport.count(), std::size_t(2));
+    QCOMPARE(f.t.transport.request(1).url.path(), QStringLiteral("/") + yourQuotes::listingPath);
+    QCOMPARE(f.t.transport.request(1).body, f.t.transport.request(0).body);
+    f.t.transport.complete(1, listing(3));
+    QCOMPARE(f.shown(), QStringLiteral("entries"));
+    QCOMPARE(f.screen->entries()->rowCount(), 3);
+    QVERIFY(panelsNamed(f.t, yourQuotes::failedPanel).isEmpty());
 }
 
 void YourQuotesTest::signInFromTheListAsksAgain_data()

@@ -20,7 +20,10 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 #include <sys/stat.h>
 
 using brellow::test::ServerProcess;
@@ -305,7 +308,11 @@ private slots:
     void passwordChangeReplacesTheHash();
     void accountRequestsRefused_data();
     void accountRequestsRefused();
-    void guessingLimitedPerAccount();
+    void wrongTriesStopThatAddressOnly_data();
+    void wrongTriesStopThatAddressOnly();
+    void secondBrokerAnsweredWhileOthersHoldTheChecks_data();
+    void secondBrokerAnsweredWhileOthersHoldTheChecks();
+    void quoteRequestStoredOnce();
     void chunkedBodyRefusedBeforeBuffering();
     void slowClientsAreCutOff();
     void bodiesShareAMemoryBudget();
@@ -943,69 +950,183 @@ void ServerHttp::accountRequestsRefused()
     QCOMPARE(signIn(server, "new@shop.example", "ann's password"), std::string(R"(["Error"])"));
 }
 
-// Ten failed checks of one account's password close it to checks for the window, from every
-// address, as if each password were wrong; other accounts go on. The administrator likewise.
-void ServerHttp::guessingLimitedPerAccount()
+// A client on loopback from the given address (127.0.0.0/8 is all loopback), so that tests can
+// be several clients to the service.
+std::unique_ptr<httplib::Client> clientFrom(const ServerProcess& server, const std::string& address)
 {
+    auto client = clientFor(server);
+    client->set_interface(address);
+    return client;
+}
+
+void ServerHttp::wrongTriesStopThatAddressOnly_data()
+{
+    QTest::addColumn<QString>("way");  // how the password is reached
+    QTest::newRow("sign-in") << "sign-in";
+    QTest::newRow("account request") << "account request";
+    QTest::newRow("settings upload") << "settings upload";
+}
+
+// Ten wrong tries of one password from one address stop that address's tries, the right password
+// included, with 429 and the wait; the holder goes on from any other address. The account's own
+// limit (far higher) holds back only the addresses that failed on it.
+void ServerHttp::wrongTriesStopThatAddressOnly()
+{
+    QFETCH(QString, way);
     ServerProcess server;
+    server.setOption("failed-checks-per-account", "12");
     QVERIFY2(startWithAdmin(server), qPrintable(server.errorString()));
     const std::string ann = randomPassword().toStdString();
-    const std::string bob = randomPassword().toStdString();
     const std::string admin = m_password.toStdString();
     QCOMPARE(posted(server, "/writeCompany.php", registration("ann@shop.example", ann)), std::string("Success"));
+    // The status, body and Retry-After of one try from the address; 200 with the record or
+    // "Success" when let in.
+    struct Tried
+    {
+        int status = 0;
+        std::string body;
+        std::string retryAfter;
+    };
+    const auto attempt = [&](const std::string& from, const std::string& password) {
+        auto client = clientFrom(server, from);
+        const auto res =
+            way == "sign-in"
+                ? client->Post("/customerAuth.php" + cacheBust,
+                               httplib::Params{{"emailToCheck", " ANN@shop.example"}, {"passToCheck", password}})
+            : way == "account request"
+                ? client->Post("/changeUserDetails.php" + cacheBust,
+                               signedFor("ann@shop.example", password, details("", "X")))
+                : client->Post("/upload.php", settingsForm("<settings><paper/></settings>", "admin", password));
+        return res ? Tried{res->status, res->body, res->get_header_value("Retry-After")} : Tried{};
+    };
+    const auto letIn = [&](const Tried& res) { return res.status == 200 && res.body != R"(["Error"])"; };
+    const std::string right = way == "settings upload" ? admin : ann;
+    const std::string attacker = "127.0.0.3";
+    for (int i = 0; i < 10; ++i) {
+        const Tried res = attempt(attacker, "guess " + std::to_string(i));
+        QVERIFY(res.status != 0);
+        QVERIFY2(!letIn(res), res.body.c_str());
+        QVERIFY(res.status != 429);
+    }
+    // The eleventh try from there waits, right or wrong, so the answer tells nothing of it.
+    for (const std::string& password : {right, std::string("eleventh")}) {
+        const Tried res = attempt(attacker, password);
+        QCOMPARE(res.status, 429);
+        QCOMPARE(res.body, std::string("Too many tries; try again later"));
+        QVERIFY(std::stoi(res.retryAfter) > 0);
+    }
+    // The holder goes on from another address.
+    QVERIFY(letIn(attempt("127.0.0.4", right)));
+
+    // Two more failures from a second address fill the account's own limit of 12: that address
+    // waits too, while one that never failed on the password goes on.
+    QVERIFY(!letIn(attempt("127.0.0.5", "wrong")));
+    QVERIFY(!letIn(attempt("127.0.0.5", "wrong")));
+    QCOMPARE(attempt("127.0.0.5", right).status, 429);
+    QVERIFY(letIn(attempt("127.0.0.6", right)));
+}
+
+void ServerHttp::secondBrokerAnsweredWhileOthersHoldTheChecks_data()
+{
+    QTest::addColumn<QString>("others");  // what the 16 other clients keep sending
+    QTest::addColumn<bool>("fromManyAddresses");
+    QTest::addColumn<QString>("cacheMinutes");
+    QTest::newRow("one account's sign-ins from one address") << "sign-in" << false << "5";
+    QTest::newRow("one account's sign-ins from one address, nothing kept") << "sign-in" << false << "0";
+    QTest::newRow("one account's sign-ins from many addresses, nothing kept") << "sign-in" << true << "0";
+    QTest::newRow("fresh registrations from one address") << "registration" << false << "5";
+}
+
+// While 16 clients keep one account's checks (or registrations) coming as fast as they are
+// answered, a second broker from another address is answered every time: one client or one
+// account never holds the whole hashing queue, and a cached broker never waits for it.
+void ServerHttp::secondBrokerAnsweredWhileOthersHoldTheChecks()
+{
+    QFETCH(QString, others);
+    QFETCH(bool, fromManyAddresses);
+    QFETCH(QString, cacheMinutes);
+    ServerProcess server;
+    server.setOption("credential-cache-minutes", cacheMinutes);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const std::string busy = randomPassword().toStdString();
+    const std::string bob = randomPassword().toStdString();
+    QCOMPARE(posted(server, "/writeCompany.php", registration("busy@shop.example", busy)), std::string("Success"));
     QCOMPARE(posted(server, "/writeCompany.php", registration("bob@shop.example", bob)), std::string("Success"));
 
-    auto client = clientFor(server);
-    const auto upload = [&](const std::string& pass, const std::string& content) {
-        const auto res = client->Post("/upload.php", settingsForm(content, "admin", pass));
-        return res ? res->status : 0;
-    };
-    QCOMPARE(upload(admin, "<settings><paper/></settings>"), 200);
-    for (int i = 0; i < 9; ++i) {
-        // Every way of reaching the password counts.
-        const std::string guess = "guess " + std::to_string(i);
-        if (i % 3 == 0)
-            QCOMPARE(signIn(server, " ANN@shop.example", guess), std::string(R"(["Error"])"));
-        else
-            QCOMPARE(answer(server, "/changeUserDetails.php", signedFor("ann@shop.example", guess, details("", "X")))
-                         .first,
-                     401);
-        QCOMPARE(upload(guess, "<settings><paper/></settings>"), 401);
-    }
-    // The ninth failure leaves one guess; a right password still counts.
-    QVERIFY(signIn(server, "ann@shop.example", ann).starts_with(R"(["ann@shop.example---)"));
-    QCOMPARE(upload(admin, "<settings><paper/></settings>"), 200);
-    QCOMPARE(signIn(server, "ann@shop.example", "tenth"), std::string(R"(["Error"])"));
-    QCOMPARE(upload("tenth", "<settings><paper/></settings>"), 401);
+    std::atomic<bool> done = false;
+    std::atomic<int> othersAnswered = 0;
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 16; ++i)
+        clients.emplace_back([&, i] {
+            auto client = clientFrom(server, fromManyAddresses ? "127.0.1." + std::to_string(i + 1) : "127.0.0.1");
+            for (int n = 0; !done; ++n) {
+                const auto res = others == "sign-in"
+                                     ? client->Post("/customerAuth.php" + cacheBust,
+                                                    httplib::Params{{"emailToCheck", "busy@shop.example"},
+                                                                    {"passToCheck", busy}})
+                                     : client->Post("/writeCompany.php" + cacheBust,
+                                                    registration(std::to_string(i) + "-" + std::to_string(n)
+                                                                     + "@fresh.example",
+                                                                 "pw"));
+                othersAnswered += res && res->status == 200;
+            }
+        });
+    // The others under way first.
+    const QDeadlineTimer started(20000);
+    while (othersAnswered < 16 && !started.hasExpired())
+        std::this_thread::yield();
 
-    // The eleventh check is answered "Locked" with the wait, the right password and a wrong one
-    // alike, so the answer tells nothing of the password; account requests too.
-    const httplib::Params locked[] = {{{"emailToCheck", "ann@shop.example"}, {"passToCheck", ann}},
-                                      {{"emailToCheck", "ann@shop.example"}, {"passToCheck", "eleventh"}}};
-    for (const httplib::Params& form : locked) {
-        const auto res = client->Post("/customerAuth.php" + cacheBust, form);
-        QVERIFY(res);
-        QCOMPARE(res->status, 423);
-        QCOMPARE(res->body, std::string("Locked"));
-        QVERIFY(std::stoi(res->get_header_value("Retry-After")) > 0);
+    auto broker = clientFrom(server, "127.0.0.2");
+    std::vector<int> statuses;
+    for (int i = 0; i < 5; ++i) {
+        const auto res = broker->Post("/writeQuote.php" + cacheBust,
+                                      signedFor("bob@shop.example", bob, {{"ProjectType", "Flat Sheet"}}));
+        statuses.push_back(res ? res->status : 0);
     }
-    QCOMPARE(answer(server, "/changePass.php", signedFor("ann@shop.example", ann, {{"New", "x"}, {"User", "ann@shop.example"}})),
-             std::pair(423, std::string("Locked")));
-    const std::string other = "<settings><paper/><paper/></settings>";
-    QCOMPARE(upload(admin, other), 401);
-    QCOMPARE(client->Get("/settings/settings.xml")->body, std::string("<settings><paper/></settings>"));
-    QVERIFY(signIn(server, "bob@shop.example", bob).starts_with(R"(["bob@shop.example---)"));
+    done = true;
+    for (std::thread& client : clients)
+        client.join();
+    QCOMPARE(statuses, std::vector<int>(5, 200));
+}
 
-    // The number is a setting; the lock ends with the process's memory of it.
-    server.stop();
-    server.setOption("failed-checks-per-account", "1");
+// A quote record sent again under its request id (the first answer was lost, or the service was
+// busy) answers the number the first made and stores nothing more; the id is the account's own.
+void ServerHttp::quoteRequestStoredOnce()
+{
+    ServerProcess server;
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    QVERIFY(signIn(server, "ann@shop.example", ann).starts_with(R"(["ann@shop.example---)"));
-    QCOMPARE(signIn(server, "ann@shop.example", "wrong"), std::string(R"(["Error"])"));
-    QCOMPARE(answer(server, "/customerAuth.php", {{"emailToCheck", "ann@shop.example"}, {"passToCheck", ann}}).first,
-             423);
-    client = clientFor(server);
-    QCOMPARE(upload(admin, other), 200);
+    const std::string ann = randomPassword().toStdString();
+    const std::string bob = randomPassword().toStdString();
+    QCOMPARE(posted(server, "/writeCompany.php", registration("ann@shop.example", ann)), std::string("Success"));
+    QCOMPARE(posted(server, "/writeCompany.php", registration("bob@shop.example", bob)), std::string("Success"));
+    const std::string id = "0A1B2C3D-4E5F-6789-ABCD-EF0123456789";
+    const auto record = [&](const std::string& email, const std::string& password, const std::string& requestId,
+                            const std::string& customer) {
+        httplib::Params form{{"ProjectType", "Flat Sheet"}, {"BrokersCustomerEmail", customer}};
+        if (!requestId.empty())
+            form.emplace("requestID", requestId);
+        return answer(server, "/writeQuote.php", signedFor(email, password, form));
+    };
+    const auto first = record("ann@shop.example", ann, id, "first@customer.example");
+    QCOMPARE(first.first, 200);
+    QCOMPARE(record("ann@shop.example", ann, id, "again@customer.example"), first);
+    // Another id, no id, another account's same id: each a quote of its own.
+    const auto other = record("ann@shop.example", ann, "FFFFFFFF-0000-1111-2222-333333333333", "other@customer.example");
+    QCOMPARE(other.first, 200);
+    QVERIFY(other.second != first.second);
+    const auto none = record("ann@shop.example", ann, "", "none@customer.example");
+    QVERIFY(none.second != first.second && none.second != other.second);
+    const auto bobs = record("bob@shop.example", bob, id, "bobs@customer.example");
+    QCOMPARE(bobs.first, 200);
+    QVERIFY(bobs.second != first.second);
+    for (const std::string& bad : {std::string("a b"), std::string(65, 'A'), std::string("x\r\n")})
+        QCOMPARE(record("ann@shop.example", ann, bad, "bad@customer.example"), std::pair(400, std::string("Invalid")));
+
+    const std::string listing =
+        answer(server, "/returnCustomersQuoteDatabase.php", signedFor("ann@shop.example", ann, {})).second;
+    QVERIFY(listing.find("first@customer.example") != std::string::npos);
+    QVERIFY(listing.find("again@customer.example") == std::string::npos);
+    QVERIFY(listing.find("bad@customer.example") == std::string::npos);
 }
 
 // A chunked body many times the limit is refused from its headers: the server never holds it.

@@ -9,6 +9,9 @@
 #include <QDeadlineTimer>
 #include <QtTest>
 #include <atomic>
+#include <mutex>
+#include <optional>
+#include <vector>
 #include <thread>
 
 #include <netinet/in.h>
@@ -24,10 +27,12 @@ class ServerLimits : public QObject
     Q_OBJECT
 private slots:
     void addressCounterWindows();
-    void failedChecksPerAccount();
+    void failedChecksPerPairAndAccount_data();
+    void failedChecksPerPairAndAccount();
     void logoQuota_data();
     void logoQuota();
     void hashingGateBoundsHolders();
+    void hashingGateSharesWaitingPlaces();
     void hashCostAtLeastTheMinimum();
     void portIsTheServicesAlone();
 };
@@ -54,30 +59,52 @@ void ServerLimits::addressCounterWindows()
     QCOMPARE(retryAfterSeconds(Clock::duration::zero()), 1LL);
 }
 
-void ServerLimits::failedChecksPerAccount()
+using Failures = QList<QPair<QString, int>>;
+
+void ServerLimits::failedChecksPerPairAndAccount_data()
 {
-    CheckLimits limits(1000, 10, 15min);
+    QTest::addColumn<Failures>("failures");  // failed checks of ann's password, by address
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("waits");
+    const QString a = QStringLiteral("10.0.0.1");
+    const QString b = QStringLiteral("10.0.0.2");
+    const QString c = QStringLiteral("10.0.0.3");
+    QTest::newRow("nine failures leave the address a try") << Failures{{a, 9}} << a << false;
+    QTest::newRow("ten stop the address") << Failures{{a, 10}} << a << true;
+    QTest::newRow("another address goes on") << Failures{{a, 10}} << b << false;
+    QTest::newRow("the account's limit not reached") << Failures{{a, 9}, {b, 9}, {c, 6}} << c << false;
+    QTest::newRow("the account's limit holds back an address that failed on it")
+        << Failures{{a, 9}, {b, 9}, {c, 7}} << c << true;
+    QTest::newRow("and not an address that never failed on it")
+        << Failures{{a, 9}, {b, 9}, {c, 7}} << QStringLiteral("10.0.0.9") << false;
+}
+
+// Ten failures from one address stop that address's guesses at the account; the account's own,
+// far higher, limit holds back only the addresses that failed on it.
+void ServerLimits::failedChecksPerPairAndAccount()
+{
+    QFETCH(Failures, failures);
+    QFETCH(QString, from);
+    QFETCH(bool, waits);
+    CheckLimits limits(1000, 10, 25, 15min);
     const Clock::time_point start{};
     const std::string ann = accountHolder(1);
-    // Ten failures from ten addresses close the account, not the addresses.
-    for (int i = 0; i < 10; ++i) {
-        QVERIFY(limits.holderMayTry(ann, start + std::chrono::minutes(i)));
-        limits.failed("10.0.0." + std::to_string(i), ann, start + std::chrono::minutes(i));
-    }
-    QVERIFY(!limits.holderMayTry(ann, start + 10min));
-    QVERIFY(!limits.holderMayTry(ann, start + 15min - 1ns));
-    QVERIFY(limits.holderMayTry(accountHolder(2), start + 10min));
-    QVERIFY(limits.holderMayTry(unknownHolder("ann@shop.example"), start + 10min));
-    QVERIFY(limits.holderMayTry(administratorHolder, start + 10min));
-    QCOMPARE(limits.addressWait("10.0.0.1", start + 10min), Clock::duration::zero());
-    // The window began with the first failure and ends 15 minutes later.
-    QVERIFY(limits.holderMayTry(ann, start + 15min));
-
-    // The administrator counts apart from every account.
-    for (int i = 0; i < 10; ++i)
-        limits.failed("10.0.1.1", administratorHolder, start);
-    QVERIFY(!limits.holderMayTry(administratorHolder, start + 1min));
-    QVERIFY(limits.holderMayTry(accountHolder(3), start + 1min));
+    int filled = 0;
+    int total = 0;
+    for (const auto& [address, count] : failures)
+        for (int i = 0; i < count; ++i, ++total)
+            filled += limits.failed(address.toStdString(), ann, start + 1min);
+    // The failure that fills the account's window says so, once.
+    QCOMPARE(filled, total >= 25 ? 1 : 0);
+    const auto wait = limits.holderWait(from.toStdString(), ann, start + 2min);
+    QCOMPARE(wait != Clock::duration::zero(), waits);
+    if (waits)
+        QCOMPARE(wait, Clock::duration(14min));
+    // The window began with the first failure; other holders and the address as such go on.
+    QCOMPARE(limits.holderWait(from.toStdString(), ann, start + 16min), Clock::duration::zero());
+    QCOMPARE(limits.holderWait(from.toStdString(), accountHolder(2), start + 2min), Clock::duration::zero());
+    QCOMPARE(limits.holderWait(from.toStdString(), administratorHolder, start + 2min), Clock::duration::zero());
+    QCOMPARE(limits.addressWait(from.toStdString(), start + 2min), Clock::duration::zero());
     QCOMPARE(accountHolder(12), std::string("#12"));
 }
 
@@ -146,6 +173,51 @@ void ServerLimits::hashingGateBoundsHolders()
     QCOMPARE(gate.waiters(), std::size_t(0));
     HashingGate::Place again(gate);
     QCOMPARE(gate.holders(), std::size_t(1));
+}
+
+// One client address, or one account, holds only its share of the waiting places, and a freed
+// place goes to the address served longest ago: a client sending many checks at once cannot keep
+// another waiting behind all of its own.
+void ServerLimits::hashingGateSharesWaitingPlaces()
+{
+    HashingGate gate(1, 8, 2, 2);
+    const HashClaimant a{"10.0.0.1", "#1"};
+    const HashClaimant otherOfA{"10.0.0.1", "#2"};
+    const HashClaimant b{"10.0.0.2", "#3"};
+    const HashClaimant accountOfA{"10.0.0.3", "#1"};
+    std::optional<HashingGate::Place> first(std::in_place, gate, a);
+    std::mutex mutex;
+    std::vector<std::string> served;
+    const auto waitFor = [&](const HashClaimant& claimant) {
+        return std::thread([&gate, &mutex, &served, claimant] {
+            HashingGate::Place place(gate, claimant);
+            std::lock_guard lock(mutex);
+            served.push_back(claimant.address);
+        });
+    };
+    const auto waiting = [&](std::size_t count) {
+        const QDeadlineTimer deadline(10000);
+        while (gate.waiters() < count && !deadline.hasExpired())
+            std::this_thread::yield();
+        return gate.waiters() == count;
+    };
+    std::vector<std::thread> threads;
+    threads.push_back(waitFor(a));
+    QVERIFY(waiting(1));
+    threads.push_back(waitFor(a));
+    QVERIFY(waiting(2));
+    // The address's share is taken, and so is account #1's, from any address.
+    QVERIFY_THROWS_EXCEPTION(HashingBusy, (HashingGate::Place{gate, otherOfA}));
+    QVERIFY_THROWS_EXCEPTION(HashingBusy, (HashingGate::Place{gate, accountOfA}));
+    threads.push_back(waitFor(b));
+    QVERIFY(waiting(3));
+
+    first.reset();
+    for (std::thread& thread : threads)
+        thread.join();
+    QCOMPARE(served, (std::vector<std::string>{"10.0.0.2", "10.0.0.1", "10.0.0.1"}));
+    QCOMPARE(gate.holders(), std::size_t(0));
+    QCOMPARE(gate.waiters(), std::size_t(0));
 }
 
 void ServerLimits::hashCostAtLeastTheMinimum()

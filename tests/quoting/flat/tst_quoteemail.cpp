@@ -11,8 +11,11 @@
 #include "support/formfields.h"
 #include "support/quotesupport.h"
 
+#include "core/identifier.h"
+
 #include <QFile>
 #include <QtTest>
+#include <cstdlib>
 
 using namespace brellow;
 using brellow::test::TestContext;
@@ -138,6 +141,7 @@ private slots:
     void failedMailShowsItsPanel();
     void busyShopIsAskedOnceMore_data();
     void busyShopIsAskedOnceMore();
+    void busyRecordIsAskedOnceMoreUnderItsRequestId();
     void missingSenderKeysAreEmpty_data();
     void missingSenderKeysAreEmpty();
     void refusedCredentialsSignOut();
@@ -297,7 +301,13 @@ void QuoteEmailTest::sendInItsOrder()
     QCOMPARE(company, expectedCompany);
     QVERIFY(!f.fields(0).contains("Password"));
 
-    const FormFields record = test::formFieldsOf(f.t.transport.request(1).body);
+    FormFields record = test::formFieldsOf(f.t.transport.request(1).body);
+    // One new identifier per send names the request, so that the shop stores the record once.
+    const auto requestId = std::find_if(record.begin(), record.end(),
+                                        [](const auto& field) { return field.first == quoteRequestIdField; });
+    QVERIFY(requestId != record.end());
+    QVERIFY(isIdentifier(requestId->second));
+    record.erase(requestId);
     const FormFields expectedRecord{{"ProjectType", "Flat Sheet"},
                                     {"Colors", "Front: Full Color, Back: Black"},
                                     {"PaperStock", "50# Offset 12x18"},
@@ -479,9 +489,10 @@ void QuoteEmailTest::failedMailShowsItsPanel_data()
         << true << 502 << 0
         << "The quote was saved as number 1000; the e-mail could not be delivered yet. You can send it again from "
            "Your Quotes.";
-    QTest::newRow("account locked") << true << 423 << 0
-                                    << saved + "After repeated wrong tries the account waits 15 minutes before it "
-                                               "can be used again. Please try again later." + again;
+    // 429 too, told apart from the hourly limit by the shop's text.
+    QTest::newRow("too many tries") << true << -429 << 900
+                                    << saved + "Too many tries with this password: wait 15 minutes, then try again."
+                                           + again;
     QTest::newRow("too large") << true << 413 << 0
                                << saved + "The shop could not send the e-mail. Please try again later." + again;
     QTest::newRow("broker's copy, no answer")
@@ -501,14 +512,17 @@ void QuoteEmailTest::failedMailShowsItsPanel()
     f.send();
     f.t.transport.complete(0);
     f.t.transport.complete(1, "1000");
+    // A negative status: that status, with the text of the wait after failed password checks.
+    const QByteArray answer = status < 0 ? QByteArray("Too many tries; try again later") : QByteArray();
+    status = std::abs(status);
     if (customersCopyFails) {
-        f.t.transport.fail(2, "down", status, retryAfter);
+        f.t.transport.fail(2, "down", status, retryAfter, answer);
         QCOMPARE(f.t.transport.count(), std::size_t(3));
         QVERIFY(panelsNamed(f.t, quoteSentPanel).isEmpty());
     } else {
         f.t.transport.complete(2);
         QCOMPARE(panelsNamed(f.t, quoteSentPanel).size(), 1);
-        f.t.transport.fail(3, "down", status, retryAfter);
+        f.t.transport.fail(3, "down", status, retryAfter, answer);
     }
     const QList<MessagePanel*> panels = panelsNamed(f.t, "errorMC2");
     QCOMPARE(panels.size(), 1);
@@ -532,6 +546,33 @@ void QuoteEmailTest::busyShopIsAskedOnceMore_data()
 
 // A busy service (503) is asked once more after the wait it names, on the clock; busy again, the
 // broker hears so.
+// A busy shop is asked for the record once more with the same request id, so that the shop
+// answers the quote it may have made; a new send has a new id.
+void QuoteEmailTest::busyRecordIsAskedOnceMoreUnderItsRequestId()
+{
+    Fixture f;
+    f.send();
+    const QString id = f.fields(1).value(quoteRequestIdField);
+    QVERIFY(isIdentifier(id));
+    f.t.transport.fail(1, "busy", 503, 2);
+    f.t.clock.advance(1999);
+    QCOMPARE(f.t.transport.count(), std::size_t(2));
+    f.t.clock.advance(1);
+    QCOMPARE(f.t.transport.count(), std::size_t(3));
+    QCOMPARE(f.t.transport.request(2).url.path(), QStringLiteral("/writeQuote.php"));
+    QCOMPARE(f.fields(2), f.fields(1));
+    f.t.transport.complete(2, "1000");
+    QCOMPARE(f.t.transport.count(), std::size_t(4));
+    QVERIFY(f.t.transport.request(3).url.path().endsWith(QStringLiteral("newemailer.php")));
+    f.t.transport.complete(3);
+
+    f.send();
+    const std::size_t record = f.t.transport.count() - 1;
+    QCOMPARE(f.t.transport.request(record).url.path(), QStringLiteral("/writeQuote.php"));
+    QVERIFY(isIdentifier(f.fields(record).value(quoteRequestIdField)));
+    QVERIFY(f.fields(record).value(quoteRequestIdField) != id);
+}
+
 void QuoteEmailTest::busyShopIsAskedOnceMore()
 {
     QFETCH(int, retryAfter);

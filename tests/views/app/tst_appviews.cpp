@@ -155,7 +155,8 @@ void AppViews::mailPanelsHoldTheirWords()
         {QStringLiteral("mail-sent"), mailOutcomeText(MailOutcome::Sent, quote)},
         {QStringLiteral("mail-not-delivered"), mailOutcomeText(MailOutcome::NotDelivered, quote)},
         {QStringLiteral("mail-address-refused"), mailOutcomeText(MailOutcome::AddressRefused, quote)},
-        {QStringLiteral("mail-hourly-limit"), mailOutcomeText(MailOutcome::HourlyLimit, quote)}};
+        {QStringLiteral("mail-hourly-limit"), mailOutcomeText(MailOutcome::HourlyLimit, quote)},
+        {QStringLiteral("mail-too-many-tries"), mailOutcomeText(MailOutcome::TooManyTries, quote)}};
     for (const auto& [name, text] : shown) {
         MessagePanel* panel = t->showPanel(QStringLiteral("errorMC2"), MessagePanel::Timing::UntilClosed, nullptr, 0, text);
         QCoreApplication::processEvents();
