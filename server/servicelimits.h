@@ -23,6 +23,8 @@ struct ServiceLimits
     std::uint64_t failedChecksPerAccount = 10;
     std::chrono::minutes failedCheckWindow{15};
     LogoLimits logos;
+    // Quotes one account may store in 24 hours (writeQuote.php); past it 429 with Retry-After.
+    std::uint64_t quotesPerDay = 1000;
 };
 
 }  // namespace brellow::server

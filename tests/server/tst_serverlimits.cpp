@@ -1,6 +1,7 @@
 // The service's limits as code: counts per client address over time windows, the logo quota, and
 // the bound on password hashes at once. Time is given, never waited for.
 #include "addresscounter.h"
+#include "boundedserver.h"
 #include "checklimits.h"
 #include "logoquota.h"
 #include "passwordhash.h"
@@ -8,6 +9,9 @@
 #include <QDeadlineTimer>
 #include <QtTest>
 #include <atomic>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <thread>
 
 using namespace brellow::server;
@@ -24,6 +28,7 @@ private slots:
     void logoQuota();
     void hashingGateBoundsHolders();
     void hashCostAtLeastTheMinimum();
+    void acceptedConnectionsSendAtOnce();
 };
 
 void ServerLimits::addressCounterWindows()
@@ -164,6 +169,35 @@ void ServerLimits::hashCostAtLeastTheMinimum()
     QVERIFY(passwordMatches("made at the least cost", *after));
     QVERIFY(passwordMatches("made at the default cost", *before));
     QVERIFY(!passwordMatches("made at the default cost ", *before));
+}
+
+// A reply's headers and body go out in separate writes; with Nagle's algorithm on, the body of
+// every reply after the first on a kept-alive connection waits for the client's delayed
+// acknowledgement (about 40 ms).
+void ServerLimits::acceptedConnectionsSendAtOnce()
+{
+    BoundedServer server(ConnectionLimits{4, std::chrono::milliseconds(5000), 1 << 20, 1 << 20, 3});
+    server.Get("/nodelay", [](const httplib::Request&, httplib::Response& res) {
+        int on = -1;
+        socklen_t length = sizeof on;
+        if (::getsockopt(connectionSocket(), IPPROTO_TCP, TCP_NODELAY, &on, &length) != 0)
+            on = -1;
+        res.set_content(std::to_string(on), "text/plain");
+    });
+    const int port = server.bindTo("127.0.0.1", 0);
+    QVERIFY(port > 0);
+    std::thread serving([&server] { server.listen_after_bind(); });
+    httplib::Client client("127.0.0.1", port);
+    client.set_keep_alive(true);
+    std::vector<std::string> answers;
+    for (int n = 0; n < 3; ++n) {
+        const auto res = client.Get("/nodelay");
+        answers.push_back(res ? res->body : "<no reply>");
+    }
+    server.stop();
+    serving.join();
+    QCOMPARE(answers, std::vector<std::string>(3, "1"));
+    QCOMPARE(connectionSocket(), -1);
 }
 
 QTEST_GUILESS_MAIN(ServerLimits)

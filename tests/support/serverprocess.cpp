@@ -20,6 +20,8 @@ const QMap<QString, QString> &testDefaults()
         {QStringLiteral("logo-uploads-per-address"), QStringLiteral("1000000")},
         {QStringLiteral("logo-mib-per-address"), QStringLiteral("1000000")},
         {QStringLiteral("min-free-mib"), QStringLiteral("0")},
+        {QStringLiteral("connections-per-address"), QStringLiteral("1000")},
+        {QStringLiteral("quotes-per-day"), QStringLiteral("1000000")},
     };
     return defaults;
 }
