@@ -304,7 +304,7 @@ const std::string quoteHtml = [] {
 }();
 
 // One quote e-mailed as the app does it: the company details, the record, then the customer's and
-// the broker's copies, each request signed in. Each request's time and status goes to timings
+// the broker's copies, each request signed in, a busy answer tried once more. Each request's time and status goes to timings
 // under its endpoint; false when one failed.
 bool emailQuote(httplib::Client& client, const std::string& email, Timings& timings)
 {
@@ -312,6 +312,11 @@ bool emailQuote(httplib::Client& client, const std::string& email, Timings& timi
     const auto timed = [&](const std::string& kind, const std::string& path, const httplib::Params& form) {
         const auto start = Clock::now();
         auto res = client.Post(busted(path), withCredentials(form, email));
+        // The app tries a busy answer once more after its Retry-After; the time counts from the first.
+        if (res && res->status == 503 && res->has_header("Retry-After")) {
+            std::this_thread::sleep_for(std::chrono::seconds(std::clamp(std::atoi(res->get_header_value("Retry-After").c_str()), 0, 5)));
+            res = client.Post(busted(path), withCredentials(form, email));
+        }
         if (!res) {
             timings.fail();
             ok = false;
@@ -715,6 +720,17 @@ void largeListings(Server& server, int count)
                                 " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
                                 "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                                 std::to_string(form.size()) + "\r\n\r\n" + form;
+    // A sign-in first: the growth a password check takes on its own (its hash's memory), which the
+    // listing's request takes again unless the credentials are known already.
+    const long idle = residentKiB(server.pid);
+    long signInPeak = 0;
+    {
+        MemoryWatch memory(server.pid);
+        appClient(server)->Post(busted("/customerAuth.php"), withCredentials({}, "large@bench.example"));
+        std::this_thread::sleep_for(200ms);
+        signInPeak = memory.stop();
+    }
+    std::this_thread::sleep_for(1s);
     const long before = residentKiB(server.pid);
     MemoryWatch memory(server.pid);
     const auto start = Clock::now();
@@ -728,8 +744,9 @@ void largeListings(Server& server, int count)
     const double took = msSince(start);
     const long peak = memory.stop();
     std::printf("listing %d maximum-size quotes (no compression): %.1f MB in %.0f ms; server RSS %.1f MB before, "
-                "peak growth %.1f MB (goal under 32 MB)\n",
-                count, static_cast<double>(bytes) / 1e6, took, before / 1024.0, (peak - before) / 1024.0);
+                "peak growth %.1f MB (goal under 32 MB; a sign-in alone grows it by %.1f MB)\n",
+                count, static_cast<double>(bytes) / 1e6, took, before / 1024.0, (peak - before) / 1024.0,
+                (signInPeak - idle) / 1024.0);
 
     std::vector<double> times;
     std::string encoding;

@@ -39,6 +39,6 @@ private:
 };
 
 // Quotes read for the listing at a time: a page of maximum-size records, escaped, stays a few MB.
-inline constexpr std::size_t listingPageQuotes = 32;
+inline constexpr std::size_t listingPageQuotes = 16;
 
 }  // namespace brellow::server
