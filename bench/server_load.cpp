@@ -1077,7 +1077,7 @@ std::vector<std::string> raisedLimits(const std::string& program)
                 names.insert(name);
     }
     for (const std::string& name : names)
-        options.insert(options.end(), {name, "999999999"});
+        options.insert(options.end(), {name, "1000000"});
     return options;
 }
 
