@@ -323,8 +323,8 @@ bool emailQuote(httplib::Client& client, const std::string& email, Timings& timi
             return std::string();
         }
         timings.add(kind, msSince(start), res->status);
-        ok = ok && res->status == 200;
-        return res->status == 200 ? res->body : std::string();
+        ok = ok && res->status / 100 == 2;
+        return res->status / 100 == 2 ? res->body : std::string();
     };
     timed("company details", "/writeCompany.php",
           {{"Company", "Co"}, {"Address", "1 St"}, {"City", "C"}, {"State", "S"}, {"Zip", "1"}, {"Phone", "1"},
@@ -347,8 +347,8 @@ void printEndpoints(Timings& timings)
     for (const auto& [kind, values] : timings.ms) {
         long failed = 0;
         for (const auto& [status, count] : timings.statuses[kind])
-            failed += status == 200 ? 0 : count;
-        std::printf("  %-16s %7zu replies, %ld not 200, p50 %7.1f ms, p99 %7.1f ms, statuses", kind.c_str(),
+            failed += status / 100 == 2 ? 0 : count;
+        std::printf("  %-16s %7zu replies, %ld not 2xx, p50 %7.1f ms, p99 %7.1f ms, statuses", kind.c_str(),
                     values.size(), failed, percentile(values, 0.5), percentile(values, 0.99));
         for (const auto& [status, count] : timings.statuses[kind])
             std::printf(" %d x%ld", status, count);
@@ -359,7 +359,7 @@ void printEndpoints(Timings& timings)
 struct Totals
 {
     long replies = 0;
-    long failed = 0;  // no reply, or not 200
+    long failed = 0;  // no reply, or not 2xx
     double p99 = 0;
 };
 
@@ -370,7 +370,7 @@ Totals totals(Timings& timings)
     for (const auto& [kind, values] : timings.ms) {
         all.insert(all.end(), values.begin(), values.end());
         for (const auto& [status, count] : timings.statuses[kind])
-            t.failed += status == 200 ? 0 : count;
+            t.failed += status / 100 == 2 ? 0 : count;
     }
     t.replies = static_cast<long>(all.size());
     t.failed += timings.failures;
@@ -435,7 +435,7 @@ void brokerUnder(const Server& server, const char* what, int clients, int second
         thread.join();
     const Totals t = totals(timings);
     std::printf("%d clients %s (%ld requests) for %d s, a second broker e-mailing quotes: %ld quotes, %ld requests, "
-                "%ld not answered 200 (goal 0), p99 %.1f ms (goal under 100 ms)\n",
+                "%ld not answered 2xx (goal 0), p99 %.1f ms (goal under 100 ms)\n",
                 clients, what, pressed.load(), seconds, quotes, t.replies, t.failed, t.p99);
     printEndpoints(timings);
 }
@@ -608,7 +608,8 @@ void stalledRelay(Server& server, int silence, int mails)
                     std::this_thread::sleep_for(1s);
                     continue;
                 }
-                (res && res->status == 200 ? accepted : refused)++;
+                // 202: queued for the relay.
+                (res && res->status / 100 == 2 ? accepted : refused)++;
                 return;
             }
             ++refused;
