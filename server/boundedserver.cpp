@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -33,6 +35,8 @@ struct RequestState
     bool tooLarge = false;
     bool closeAfterReply = false;
     std::size_t reservedBodyBytes = 0;
+    std::string acceptEncoding;
+    int socket = -1;
 };
 
 thread_local RequestState* currentRequest = nullptr;
@@ -102,6 +106,7 @@ public:
         m_delivered = 0;
         m_writing = false;
         m_state.deadlinePassed = m_state.tooLarge = m_state.closeAfterReply = false;
+        m_state.acceptEncoding.clear();
     }
 
     // Waits for the next request's first byte, at most idle and never past the request deadline.
@@ -234,6 +239,18 @@ private:
     std::size_t m_end = 0;
 };
 
+// The answer to a connection past its address's limit, written without reading anything of it.
+void refuseConnection(int fd)
+{
+    static const std::string body = "Too many connections from this address; try again shortly";
+    static const std::string reply = "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 1\r\nConnection: close\r\n"
+                                     "Content-Type: text/plain; charset=utf-8\r\nContent-Length: "
+                                     + std::to_string(body.size()) + "\r\n\r\n" + body;
+    (void)::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::shutdown(fd, SHUT_WR);
+    ::close(fd);
+}
+
 bool carriesBody(const std::string& method)
 {
     return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE" || method == "PRI";
@@ -265,6 +282,12 @@ BoundedServer::BoundedServer(const ConnectionLimits& limits) : m_limits(limits)
     set_payload_max_length(limits.maxBodyBytes);
 
     set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (currentRequest) {
+            currentRequest->acceptEncoding = req.get_header_value("Accept-Encoding");
+            // The request is httplib's own, lent to this handler as const; without the header
+            // httplib leaves the reply as the handlers made it.
+            const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
+        }
         if (req.has_header("Transfer-Encoding"))
             return refuseBody(res, 411);
         const std::size_t lengths = req.get_header_value_count("Content-Length");
@@ -313,9 +336,37 @@ int BoundedServer::bindTo(const std::string& host, int port)
     return bound;
 }
 
+bool BoundedServer::admitConnection(const std::string& address)
+{
+    std::lock_guard lock(m_connectionMutex);
+    std::size_t& open = m_openConnections[address];
+    if (open >= std::max<std::size_t>(1, m_limits.connectionsPerAddress))
+        return false;
+    ++open;
+    return true;
+}
+
+void BoundedServer::releaseConnection(const std::string& address)
+{
+    std::lock_guard lock(m_connectionMutex);
+    const auto it = m_openConnections.find(address);
+    if (it != m_openConnections.end() && --it->second == 0)
+        m_openConnections.erase(it);
+}
+
 bool BoundedServer::process_and_close_socket(socket_t sock)
 {
+    const int on = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    std::string address;
+    int port = 0;
+    addressOf(sock, true, address, port);
+    if (!admitConnection(address)) {
+        refuseConnection(sock);
+        return false;
+    }
     RequestState state;
+    state.socket = sock;
     currentRequest = &state;
     BoundedStream stream(sock, svr_sock_, m_limits, fromSeconds(read_timeout_sec_, read_timeout_usec_),
                          fromSeconds(write_timeout_sec_, write_timeout_usec_), state);
@@ -337,6 +388,7 @@ bool BoundedServer::process_and_close_socket(socket_t sock)
     currentRequest = nullptr;
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
+    releaseConnection(address);
     return ok;
 }
 
@@ -348,6 +400,16 @@ bool requestDeadlinePassed()
 bool requestTooLarge()
 {
     return currentRequest && currentRequest->tooLarge;
+}
+
+std::string acceptedEncodings()
+{
+    return currentRequest ? currentRequest->acceptEncoding : std::string();
+}
+
+int connectionSocket()
+{
+    return currentRequest ? currentRequest->socket : -1;
 }
 
 }  // namespace brellow::server

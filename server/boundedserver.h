@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -25,6 +26,10 @@ struct ConnectionLimits
     // request whose body would pass it is answered 503 (Retry-After) before its body is read.
     // Bodies up to smallBodyBytes always fit.
     std::size_t bodyMemoryBytes = 64u << 20;
+    // Connections one client address may hold open at once; below workerThreads, one address
+    // cannot hold every worker. A connection past it is answered 503 (Retry-After) and closed
+    // before anything of it is read.
+    std::size_t connectionsPerAddress = 16;
 };
 
 inline constexpr std::size_t smallBodyBytes = 64u * 1024u;
@@ -39,6 +44,11 @@ inline constexpr std::size_t smallBodyBytes = 64u * 1024u;
 //  - a body that does not fit into what is left of the body memory: 503.
 // Those refusals, and requests cut off by the deadline or the cap, end the connection after the
 // reply. Call set_pre_routing_handler on it no further.
+// Accepted connections send at once (TCP_NODELAY): a reply's headers and body are written
+// separately, and the body would otherwise wait for the client's delayed acknowledgement.
+// httplib never compresses a reply: it would do so by the request's Accept-Encoding alone, at
+// brotli's slowest quality and whatever the size. The header is taken from the request before
+// routing and kept as acceptedEncodings(), for the service to compress as it sees fit.
 class BoundedServer : public httplib::Server
 {
 public:
@@ -55,7 +65,13 @@ private:
     bool reserveBody(std::uint64_t bytes);
     void releaseBody();
 
+    // Counts the connection against its address; false when the address holds its limit.
+    bool admitConnection(const std::string& address);
+    void releaseConnection(const std::string& address);
+
     ConnectionLimits m_limits;
+    std::mutex m_connectionMutex;
+    std::map<std::string, std::size_t> m_openConnections;  // by client address
     std::mutex m_bodyMutex;
     std::size_t m_bodyBytes = 0;  // reserved by the bodies being read now
 };
@@ -64,5 +80,9 @@ private:
 // thread that is not serving a BoundedServer connection.
 bool requestDeadlinePassed();
 bool requestTooLarge();
+// The Accept-Encoding the request being handled on the calling thread came with; empty elsewhere.
+std::string acceptedEncodings();
+// The socket of the connection the calling thread serves; -1 on another thread.
+int connectionSocket();
 
 }  // namespace brellow::server

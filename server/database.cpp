@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 namespace brellow::server {
 
 namespace {
@@ -172,6 +174,14 @@ void Database::createVerifications()
     });
 }
 
+namespace {
+
+// accountKey of the customer address in SQL: the same spaces trimmed, ASCII letters lowered (as
+// SQLite's lower does without extensions). Written identically in the index and its queries.
+const std::string customerKeySql = "lower(trim(BrokersCustomerEmail, char(32, 9, 10, 11, 12, 13)))";
+
+}  // namespace
+
 // A quote belongs to the account by its number, so it stays the broker's when the address changes.
 void Database::createQuotes()
 {
@@ -180,7 +190,10 @@ void Database::createQuotes()
     for (std::string_view name : quoteFieldNames)
         sql.append(", ").append(name).append(" TEXT NOT NULL");
     sql += ", stored_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')));"
-           "CREATE INDEX IF NOT EXISTS quotes_by_account ON quotes (account_id, number);";
+           "CREATE INDEX IF NOT EXISTS quotes_by_account ON quotes (account_id, number);"
+           // A re-send's recipient and the quotes of the last day are each one index look-up.
+           "CREATE INDEX IF NOT EXISTS quotes_by_customer ON quotes (account_id, " + customerKeySql + ");"
+           "CREATE INDEX IF NOT EXISTS quotes_by_time ON quotes (account_id, stored_at);";
     execute(sql.c_str());
     // The quote each request id of an account made in the last day, so that a record sent again
     // (the answer to the first was lost, or the service was busy) answers the same number.
@@ -486,13 +499,20 @@ std::optional<long long> Database::addQuote(long long accountId, const std::stri
 
 std::vector<StoredQuote> Database::quotes(long long accountId)
 {
+    return quotesAfter(accountId, std::numeric_limits<long long>::min(), -1);
+}
+
+std::vector<StoredQuote> Database::quotesAfter(long long accountId, long long afterNumber, long long limit)
+{
     std::lock_guard lock(m_mutex);
     std::string sql = "SELECT number, account_id";
     for (std::string_view name : quoteFieldNames)
         sql.append(", ").append(name);
-    sql += " FROM quotes WHERE account_id = ?1 ORDER BY number";
+    sql += " FROM quotes WHERE account_id = ?1 AND number > ?2 ORDER BY number LIMIT ?3";
     Statement statement(m_db, sql.c_str());
     statement.bind(1, accountId);
+    statement.bind(2, afterNumber);
+    statement.bind(3, limit);
     std::vector<StoredQuote> found;
     while (statement.step()) {
         StoredQuote quote;
@@ -503,6 +523,26 @@ std::vector<StoredQuote> Database::quotes(long long accountId)
         found.push_back(std::move(quote));
     }
     return found;
+}
+
+bool Database::hasQuoteFor(long long accountId, std::string_view customer)
+{
+    std::lock_guard lock(m_mutex);
+    const std::string sql = "SELECT 1 FROM quotes WHERE account_id = ?1 AND " + customerKeySql + " = ?2 LIMIT 1";
+    Statement statement(m_db, sql.c_str());
+    statement.bind(1, accountId);
+    statement.bind(2, accountKey(customer));
+    return statement.step();
+}
+
+long long Database::quotesOfLastDay(long long accountId)
+{
+    std::lock_guard lock(m_mutex);
+    Statement statement(m_db, "SELECT count(*) FROM quotes WHERE account_id = ?1 "
+                              "AND stored_at >= strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-1 day')");
+    statement.bind(1, accountId);
+    statement.step();
+    return statement.integer(0);
 }
 
 long long Database::logInstall()

@@ -109,6 +109,14 @@ public:
                                       const std::string& requestId = {});
     // The account's quotes, oldest first.
     std::vector<StoredQuote> quotes(long long accountId);
+    // At most limit (-1: all) of the account's quotes numbered after afterNumber, oldest first: a
+    // listing read a page at a time.
+    std::vector<StoredQuote> quotesAfter(long long accountId, long long afterNumber, long long limit);
+    // True when one of the account's quotes went to customer (its BrokersCustomerEmail, compared
+    // by accountKey).
+    bool hasQuoteFor(long long accountId, std::string_view customer);
+    // The account's quotes stored in the last 24 hours.
+    long long quotesOfLastDay(long long accountId);
 
     // Records one install and returns how many there have been.
     long long logInstall();

@@ -60,6 +60,8 @@ constexpr const char* usage = R"(Usage:
         --verification-hours (48)       how long such a link works
       LIMITS, each --name N (default):
         --threads (64)                  workers serving connections
+        --connections-per-address (16)  connections one client address holds open at once
+                                        (keep it below --threads); more get 503
         --request-deadline-ms (30000)   time for a request's headers and body, and for its reply
         --body-memory-mib (64)          request bodies read at once, together; more get 503
         --hash-memory-mib (64)          memory of each argon2id password hash, at least 19
@@ -80,6 +82,7 @@ constexpr const char* usage = R"(Usage:
         --logo-mib-per-address (40)     MiB of logos stored per address per hour
         --min-free-mib (512)            free disk space below which logos are refused
         --registrations-per-address (10)  registrations per client address per hour
+        --quotes-per-day (1000)         quotes one broker may store in 24 hours; more get 429
         --free-bytes-file (none)        tests only: the free disk space is read from this
                                         file (a number of bytes) at each use, not the disk
   brellow-server set-admin --data DIR --user NAME
@@ -234,7 +237,8 @@ const std::set<std::string> limitOptionNames = {
     "hash-concurrency", "hash-queue",               "failed-checks-per-address", "failed-checks-per-account",
     "hash-queue-per-address", "hash-queue-per-account", "credential-cache-minutes",
     "failed-checks-per-account-address", "failed-check-window-minutes", "logos-per-id",
-    "logo-uploads-per-address", "logo-mib-per-address", "min-free-mib", "registrations-per-address"};
+    "logo-uploads-per-address", "logo-mib-per-address", "min-free-mib", "registrations-per-address",
+    "connections-per-address", "quotes-per-day"};
 
 LimitOptions limitOptions(const Arguments& args)
 {
@@ -264,6 +268,8 @@ LimitOptions limitOptions(const Arguments& args)
     std::uint64_t logoMib = limits.logos.bytesPerAddress / mib;
     std::uint64_t freeMib = limits.logos.minFreeBytes / mib;
     number("threads", 1, 1024, limits.connections.workerThreads);
+    number("connections-per-address", 1, 1'000'000'000, limits.connections.connectionsPerAddress);
+    number("quotes-per-day", 0, 1'000'000'000, limits.quotesPerDay);
     number("request-deadline-ms", 1, 3'600'000, deadlineMs);
     // At least one largest body must fit, or large uploads could never be taken.
     number("body-memory-mib", (maxRequestBytes + mib - 1) / mib, 65536, bodyMib);

@@ -13,6 +13,7 @@
 #include "mailrules.h"
 #include "quotelisting.h"
 #include "quoterecord.h"
+#include "replycompression.h"
 #include "artwork.h"
 #include "passwordhash.h"
 #include "servicelimits.h"
@@ -56,7 +57,7 @@ struct Limiters
                  limits.failedCheckWindow),
           verified(limits.credentialCache), logos(limits.logos), messages(mail.messagesPerHour),
           mailBytes(mail.bytesPerDay), registrationsPerAddress(limits.registrationsPerAddress),
-          minFreeBytes(limits.logos.minFreeBytes)
+          minFreeBytes(limits.logos.minFreeBytes), quotesPerDay(limits.quotesPerDay)
     {
     }
     CheckLimits checks;
@@ -67,6 +68,7 @@ struct Limiters
     std::uint64_t registrationsPerAddress;
     AddressCounter registrations{std::chrono::hours(1)};
     std::uint64_t minFreeBytes;  // the disk's floor, for the service's own messages too
+    std::uint64_t quotesPerDay;
 };
 
 void mailVerification(const DataFolder& folder, MailQueue* queue, const Limiters& limiters,
@@ -89,6 +91,17 @@ thread_local std::size_t replyBodyBytes = 0;
 void noteReplyBody(const httplib::Response& res)
 {
     replyBodyBytes = res.body.size();
+}
+
+// A reply body worth compressing is sent as gzip at its fastest level when the client takes gzip;
+// through once, the same body is compressed only once.
+void compressReply(httplib::Response& res, CompressedOnce* once = nullptr)
+{
+    if (res.body.size() < minCompressedBytes || res.has_header("Content-Encoding")
+        || !compressibleType(res.get_header_value("Content-Type")) || !acceptsGzip(acceptedEncodings()))
+        return;
+    res.body = once ? *once->gzipOf(res.body) : gzipped(res.body);
+    res.set_header("Content-Encoding", "gzip");
 }
 
 // Requests are logged by method, path, status and size only: bodies and form values can hold
@@ -630,6 +643,8 @@ void writeQuote(Database& database, Limiters& limiters, const std::string& unmat
     if (!checked.account)
         return refuseCredentials(res, checked);
     const auto& account = checked.account;
+    if (static_cast<std::uint64_t>(database.quotesOfLastDay(account->id)) >= limiters.quotesPerDay)
+        return refuseForNow(res, 429, "Too many quotes today; try again later", 3600);
     const auto number = database.addQuote(account->id, account->passwordHash, record, requestId.value.value_or(""));
     if (!number)
         return reply(res, 401, "Error");
@@ -637,8 +652,9 @@ void writeQuote(Database& database, Limiters& limiters, const std::string& unmat
 }
 
 // The signed-in broker's quotes, oldest first (returnCustomersQuoteDatabase.php): the listing of
-// quoteListing as JSON. 401 "Error" when the credentials do not sign in: a listing is never given
-// for an address alone.
+// quoteListing as JSON, written to the connection a page of quotes at a time as it is read (and
+// compressed as it goes when the client takes gzip), so that no listing is held whole. 401 "Error"
+// when the credentials do not sign in: a listing is never given for an address alone.
 void listQuotes(Database& database, Limiters& limiters, const std::string& unmatchable, const httplib::Request& req,
                 httplib::Response& res)
 {
@@ -651,7 +667,36 @@ void listQuotes(Database& database, Limiters& limiters, const std::string& unmat
     if (!checked.account)
         return refuseCredentials(res, checked);
     const auto& account = checked.account;
-    res.set_content(quoteListing(database.quotes(account->id)), jsonType);
+    struct Streamed
+    {
+        ListingStream listing;
+        std::unique_ptr<GzipWriter> gzip;
+    };
+    const long long accountId = account->id;
+    auto streamed = std::make_shared<Streamed>(Streamed{ListingStream([&database, accountId](long long after) {
+        return database.quotesAfter(accountId, after, static_cast<long long>(listingPageQuotes));
+    }), nullptr});
+    if (acceptsGzip(acceptedEncodings())) {
+        streamed->gzip = std::make_unique<GzipWriter>();
+        res.set_header("Content-Encoding", "gzip");
+    }
+    res.set_chunked_content_provider(jsonType, [streamed](std::size_t, httplib::DataSink& sink) {
+        try {
+            const auto piece = streamed->listing.next();
+            replyBodyBytes += piece ? piece->size() : 0;
+            const std::string out =
+                streamed->gzip ? streamed->gzip->add(piece.value_or(std::string()), !piece) : piece.value_or(std::string());
+            // An empty chunk would end the reply.
+            if (!out.empty() && !sink.write(out.data(), out.size()))
+                return false;
+            if (!piece)
+                sink.done();
+            return true;
+        } catch (const std::exception& e) {
+            logLine(std::string("listing cut off: ") + e.what());
+            return false;
+        }
+    });
 }
 
 std::string newMessageId(const std::string& sender)
@@ -678,15 +723,14 @@ void sendMessage(const DataFolder& folder, MailQueue* queue, const std::string& 
 // stored quote sent again (emailer/newemailer2.php) and an order (emailer/orderEmailer.php).
 enum class MailKind { Quote, Resend, Order };
 
-// The customer addresses the account may send a stored quote to again, as stored (the app reads
-// the listing's values back exactly).
-std::vector<std::string> customerAddresses(Database& database, long long accountId)
+// The recipient of a re-send when one of the account's quotes went to it, as stored (the app reads
+// the listing's values back exactly); one index look-up, never the account's whole listing.
+std::vector<std::string> customerAddresses(Database& database, long long accountId, const std::string& to)
 {
-    const auto quotes = database.quotes(accountId);
-    std::vector<std::string> addresses;
-    for (const StoredQuote& quote : quotes)
-        addresses.push_back(quote.record.back());
-    return addresses;
+    const auto address = parseMailbox(to).address;
+    if (address && database.hasQuoteFor(accountId, *address))
+        return {*address};
+    return {};
 }
 
 // A mail request of the signed-in broker: composed by the envelope rules and put in the outbox;
@@ -730,7 +774,7 @@ void mailFor(MailKind kind, const DataFolder& folder, MailQueue* queue, Database
     switch (kind) {
     case MailKind::Quote: envelope = mailEnvelope(request, *account, settings); break;
     case MailKind::Resend:
-        envelope = resendEnvelope(request, *account, settings, customerAddresses(database, account->id));
+        envelope = resendEnvelope(request, *account, settings, customerAddresses(database, account->id, request.to));
         subject = resendSubject;
         break;
     case MailKind::Order:
@@ -875,11 +919,13 @@ void setUpService(httplib::Server& server, const DataFolder& folder, Database& d
         noteReplyBody(res);
     });
     const auto limiters = std::make_shared<Limiters>(limits, mail);
-    // Each handler notes its reply's size for the log.
-    const auto noted = [](auto handler) {
-        return [handler](const httplib::Request& req, httplib::Response& res) {
+    // Each handler notes its reply's size for the log; then the reply is compressed where it is
+    // worth it, through once when given.
+    const auto noted = [](auto handler, std::shared_ptr<CompressedOnce> once = nullptr) {
+        return [handler, once](const httplib::Request& req, httplib::Response& res) {
             handler(req, res);
             noteReplyBody(res);
+            compressReply(res, once.get());
         };
     };
     // Handlers that write: 507 below the disk's floor, before anything is read or written.
@@ -891,15 +937,18 @@ void setUpService(httplib::Server& server, const DataFolder& folder, Database& d
             noteReplyBody(res);
         };
     };
+    // The settings file is downloaded by every installation at every start and changes rarely.
+    const auto primarySettings = std::make_shared<CompressedOnce>();
+    const auto mirrorSettings = std::make_shared<CompressedOnce>();
 
     const std::string id = "[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}";
 
     server.Get(R"(/settings/settings\.xml)", noted([&folder](const httplib::Request&, httplib::Response& res) {
         serveSettings(folder, UploadArea::Primary, res);
-    }));
+    }, primarySettings));
     server.Get(R"(/mirror/settings/settings\.xml)", noted([&folder](const httplib::Request&, httplib::Response& res) {
         serveSettings(folder, UploadArea::Mirror, res);
-    }));
+    }, mirrorSettings));
     server.Get("/(" + id + ")/(LOGO-" + id + R"(\.jpg))",
                noted([&folder](const httplib::Request& req, httplib::Response& res) { serveLogo(folder, req, res); }));
 

@@ -33,6 +33,8 @@ struct ServiceLimits
     // Registrations (answered or refused, so probing which addresses have accounts counts too)
     // per client address per hour.
     std::uint64_t registrationsPerAddress = 10;
+    // Quotes one account may store in 24 hours (writeQuote.php); past it 429 with Retry-After.
+    std::uint64_t quotesPerDay = 1000;
 };
 
 }  // namespace brellow::server

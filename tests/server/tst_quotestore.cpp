@@ -51,6 +51,9 @@ private slots:
     void everyFieldKeptUnderTheAccountNumber();
     void survivesAnAddressChangeAndARestart();
     void changedPasswordStoresNothing();
+    void customerFoundByOneLookup_data();
+    void customerFoundByOneLookup();
+    void pagesFollowEachOther();
 
 private:
     long long id(const std::string& email) { return m_db->account(email)->id; }
@@ -104,6 +107,64 @@ void QuoteStore::changedPasswordStoresNothing()
     QVERIFY(!m_db->addQuote(999, "new-hash", record("a1")));
     QVERIFY(m_db->quotes(ann).empty());
     QCOMPARE(m_db->addQuote(ann, "new-hash", record("a1")), 1000);
+}
+
+void QuoteStore::customerFoundByOneLookup_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("as stored") << "cust@client.example" << true;
+    QTest::newRow("in another case, padded") << "  CUST@Client.Example\t" << true;
+    QTest::newRow("stored padded, in capitals") << "second@client.example" << true;
+    QTest::newRow("another broker's customer") << "bobs@client.example" << false;
+    QTest::newRow("a stored address with something added") << "cust@client.example.evil" << false;
+    QTest::newRow("part of a stored address") << "ust@client.example" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+// The recipient a re-send may go to: a customer address of one of the account's own quotes,
+// compared as accounts' addresses are.
+void QuoteStore::customerFoundByOneLookup()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, found);
+    const Account ann = *m_db->account("ann@a.example");
+    const Account bob = *m_db->account("bob@b.example");
+    QuoteRecord quote = record("q");
+    quote.back() = "cust@client.example";
+    QVERIFY(m_db->addQuote(ann.id, ann.passwordHash, quote));
+    quote.back() = " SECOND@Client.example ";
+    QVERIFY(m_db->addQuote(ann.id, ann.passwordHash, quote));
+    quote.back() = "bobs@client.example";
+    QVERIFY(m_db->addQuote(bob.id, bob.passwordHash, quote));
+    QCOMPARE(m_db->hasQuoteFor(ann.id, address.toStdString()), found);
+    QCOMPARE(m_db->quotesOfLastDay(ann.id), 2);
+    QCOMPARE(m_db->quotesOfLastDay(bob.id), 1);
+}
+
+// A listing read a page at a time gives every quote of the account once, in order.
+void QuoteStore::pagesFollowEachOther()
+{
+    const Account ann = *m_db->account("ann@a.example");
+    const Account bob = *m_db->account("bob@b.example");
+    for (int n = 0; n < 5; ++n) {
+        QVERIFY(m_db->addQuote(ann.id, ann.passwordHash, record("a" + std::to_string(n))));
+        QVERIFY(m_db->addQuote(bob.id, bob.passwordHash, record("b" + std::to_string(n))));
+    }
+    std::vector<long long> paged;
+    long long after = 0;
+    for (auto page = m_db->quotesAfter(ann.id, after, 2); !page.empty(); page = m_db->quotesAfter(ann.id, after, 2)) {
+        QVERIFY(page.size() <= 2);
+        for (const StoredQuote& quote : page)
+            paged.push_back(quote.number);
+        after = page.back().number;
+    }
+    std::vector<long long> whole;
+    for (const StoredQuote& quote : m_db->quotes(ann.id))
+        whole.push_back(quote.number);
+    QCOMPARE(whole.size(), std::size_t(5));
+    QCOMPARE(paged, whole);
 }
 
 QTEST_GUILESS_MAIN(QuoteStore)

@@ -2,6 +2,8 @@
 #include "support/addressproof.h"
 #include "support/serverprocess.h"
 #include "support/unreadablesettings.h"
+#include "quotelisting.h"
+#include "quoterecord.h"
 #include "uploadrules.h"
 
 #include <httplib.h>
@@ -330,6 +332,11 @@ private slots:
     void fullDiskRefusesEveryWrite_data();
     void fullDiskRefusesEveryWrite();
     void logShowsTheBodySizeBeforeCompression();
+    void repliesCompressedWhereWorthIt_data();
+    void repliesCompressedWhereWorthIt();
+    void listingWrittenAsItIsRead();
+    void quotesLimitedPerDay();
+    void connectionsLimitedPerAddress();
 
 private:
     bool startWithAdmin(ServerProcess& server);
@@ -1702,6 +1709,158 @@ void ServerHttp::logShowsTheBodySizeBeforeCompression()
     QVERIFY(res->body.size() < std::size_t(settings.size()));
     QTRY_VERIFY_WITH_TIMEOUT(server.log().contains("GET /settings/settings.xml 200 "), 10000);
     QVERIFY2(server.log().contains("GET /settings/settings.xml 200 " + size + "\n"), server.log().constData());
+}
+
+void ServerHttp::repliesCompressedWhereWorthIt_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("acceptEncoding");
+    QTest::addColumn<QString>("encoding");
+
+    QTest::newRow("settings, as the app asks") << "/settings/settings.xml" << "gzip, deflate, br" << "gzip";
+    QTest::newRow("settings, brotli only") << "/settings/settings.xml" << "br" << "";
+    QTest::newRow("settings, gzip refused") << "/settings/settings.xml" << "gzip;q=0, br" << "";
+    QTest::newRow("settings, nothing asked") << "/settings/settings.xml" << "" << "";
+    QTest::newRow("a notice: too small to gain") << "/readNotification.php" << "gzip, deflate, br" << "";
+    QTest::newRow("an image") << "/logo/brellow.png" << "gzip, deflate, br" << "";
+}
+
+// Compressed with gzip (fast) where the client takes it and it pays, never with brotli (at its
+// slowest quality it cost 7-10 ms for the settings file); the body unchanged once decoded.
+void ServerHttp::repliesCompressedWhereWorthIt()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, acceptEncoding);
+    QFETCH(QString, encoding);
+    auto client = clientFor(m_shared);
+    const auto plain = client->Get(path.toStdString());
+    QVERIFY(plain);
+    QCOMPARE(plain->status, 200);
+    QCOMPARE(QString::fromStdString(plain->get_header_value("Content-Encoding")), QString());
+    const httplib::Headers headers = {{"Accept-Encoding", acceptEncoding.toStdString()}};
+    client->set_decompress(false);
+    const auto raw = client->Get(path.toStdString(), headers);
+    QVERIFY(raw);
+    QCOMPARE(QString::fromStdString(raw->get_header_value("Content-Encoding")), encoding);
+    if (encoding.isEmpty()) {
+        QCOMPARE(raw->body, plain->body);
+        return;
+    }
+    QVERIFY(raw->body.size() < plain->body.size());
+    client->set_decompress(true);
+    const auto decoded = client->Get(path.toStdString(), headers);
+    QVERIFY(decoded);
+    QCOMPARE(decoded->body, plain->body);
+}
+
+// The listing goes out in chunks as the quotes are read, with or without compression, and reads
+// as the whole listing would, for records of awkward values.
+void ServerHttp::listingWrittenAsItIsRead()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const std::string ann = "ann@broker.example";
+    const std::string password = "listing password";
+    QCOMPARE(posted(server, "/writeCompany.php", registration(ann, password)), "Success");
+    const std::vector<std::string> awkward = {"-~-~", "a\\\"/b", "Grüße 😀", "x---y~~~z", "", "\n-\t", "[\"]", "-"};
+    std::vector<brellow::server::StoredQuote> stored;
+    for (std::size_t n = 0; n < 6; ++n) {
+        httplib::Params form;
+        brellow::server::StoredQuote quote;
+        for (std::size_t i = 0; i < brellow::server::quoteFieldNames.size(); ++i) {
+            quote.record[i] = awkward[(n + i) % awkward.size()] + std::to_string(i);
+            form.emplace(std::string(brellow::server::quoteFieldNames[i]), quote.record[i]);
+        }
+        const auto [status, number] = answer(server, "/writeQuote.php", signedFor(ann, password, form));
+        QCOMPARE(status, 200);
+        quote.number = std::stoll(number);
+        stored.push_back(quote);
+    }
+    const std::string expected = brellow::server::quoteListing(stored);
+    const httplib::Params credentials = signedFor(ann, password, {});
+    for (const char* acceptEncoding : {"", "gzip, deflate, br"}) {
+        auto client = clientFor(server);
+        client->set_decompress(false);
+        const httplib::Headers headers = {{"Accept-Encoding", acceptEncoding}};
+        const auto raw = client->Post("/returnCustomersQuoteDatabase.php" + cacheBust, headers, credentials);
+        QVERIFY(raw);
+        QCOMPARE(raw->status, 200);
+        QCOMPARE(raw->get_header_value("Transfer-Encoding"), "chunked");
+        QCOMPARE(raw->get_header_value("Content-Type"), "application/json");
+        QCOMPARE(raw->get_header_value("Content-Encoding"), std::string(*acceptEncoding ? "gzip" : ""));
+        client->set_decompress(true);
+        const auto read = client->Post("/returnCustomersQuoteDatabase.php" + cacheBust, headers, credentials);
+        QVERIFY(read);
+        QCOMPARE(read->body, expected);
+    }
+    // The log gives the listing's size before compression.
+    QTRY_VERIFY_WITH_TIMEOUT(server.log().count("POST /returnCustomersQuoteDatabase.php 200 ") == 4, 10000);
+    QVERIFY2(server.log().contains("POST /returnCustomersQuoteDatabase.php 200 "
+                                   + QByteArray::number(qsizetype(expected.size())) + "\n"),
+             server.log().constData());
+}
+
+void ServerHttp::quotesLimitedPerDay()
+{
+    ServerProcess server;
+    server.setOption(QStringLiteral("quotes-per-day"), QStringLiteral("2"));
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const std::string ann = "ann@broker.example";
+    const std::string bob = "bob@broker.example";
+    const std::string password = "limit password";
+    QCOMPARE(posted(server, "/writeCompany.php", registration(ann, password)), "Success");
+    QCOMPARE(posted(server, "/writeCompany.php", registration(bob, password)), "Success");
+    const httplib::Params quote = {{"ProjectType", "Flat Sheet"}, {"BrokersCustomerEmail", "cust@client.example"}};
+    for (int n = 0; n < 2; ++n)
+        QCOMPARE(answer(server, "/writeQuote.php", signedFor(ann, password, quote)).first, 200);
+    const auto refused = clientFor(server)->Post("/writeQuote.php" + cacheBust, signedFor(ann, password, quote));
+    QVERIFY(refused);
+    QCOMPARE(refused->status, 429);
+    QVERIFY(std::stoi(refused->get_header_value("Retry-After")) > 0);
+    // Another broker's day is its own.
+    QCOMPARE(answer(server, "/writeQuote.php", signedFor(bob, password, quote)).first, 200);
+    const std::string listing = posted(server, "/returnCustomersQuoteDatabase.php", signedFor(ann, password, {}));
+    QCOMPARE(QString::fromStdString(listing).count(QStringLiteral("~~~")), 2);
+}
+
+// One address cannot hold every worker: past its connections it is answered 503 at once, while
+// another address is served and the address is again once one of its connections ends.
+void ServerHttp::connectionsLimitedPerAddress()
+{
+    ServerProcess server;
+    server.setOption(QStringLiteral("connections-per-address"), QStringLiteral("2"));
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QByteArray request = "GET /readNotification.php HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const auto connected = [&](const char* from) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->bind(QHostAddress(QString::fromLatin1(from)));
+        socket->connectToHost(QStringLiteral("127.0.0.1"), server.port());
+        return socket;
+    };
+    // The status of one request on the socket; 0 when no reply came.
+    const auto statusOn = [&](QTcpSocket& socket) {
+        if (socket.state() != QAbstractSocket::ConnectedState && !socket.waitForConnected(5000))
+            return 0;
+        socket.write(request);
+        const QDeadlineTimer deadline(10000);
+        while (!socket.canReadLine() && !deadline.hasExpired() && socket.state() == QAbstractSocket::ConnectedState)
+            socket.waitForReadyRead(int(deadline.remainingTime()));
+        const QList<QByteArray> words = socket.readLine().split(' ');
+        socket.readAll();
+        return words.size() >= 2 ? words[1].toInt() : 0;
+    };
+    // Two kept-alive connections, each answered once, stay open.
+    auto first = connected("127.0.0.1");
+    auto second = connected("127.0.0.1");
+    QCOMPARE(statusOn(*first), 200);
+    QCOMPARE(statusOn(*second), 200);
+    auto third = connected("127.0.0.1");
+    QCOMPARE(statusOn(*third), 503);
+    auto other = connected("127.0.0.2");
+    QCOMPARE(statusOn(*other), 200);
+    first->disconnectFromHost();
+    first.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(statusOn(*connected("127.0.0.1")), 200, 10000);
 }
 
 QTEST_GUILESS_MAIN(ServerHttp)

@@ -12,6 +12,9 @@
 #include <mutex>
 #include <optional>
 #include <vector>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <thread>
 
 #include <netinet/in.h>
@@ -35,6 +38,7 @@ private slots:
     void hashingGateSharesWaitingPlaces();
     void hashCostAtLeastTheMinimum();
     void portIsTheServicesAlone();
+    void acceptedConnectionsSendAtOnce();
 };
 
 void ServerLimits::addressCounterWindows()
@@ -263,6 +267,35 @@ void ServerLimits::portIsTheServicesAlone()
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     QVERIFY(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0);
     ::close(sock);
+}
+
+// A reply's headers and body go out in separate writes; with Nagle's algorithm on, the body of
+// every reply after the first on a kept-alive connection waits for the client's delayed
+// acknowledgement (about 40 ms).
+void ServerLimits::acceptedConnectionsSendAtOnce()
+{
+    BoundedServer server(ConnectionLimits{4, std::chrono::milliseconds(5000), 1 << 20, 1 << 20, 3});
+    server.Get("/nodelay", [](const httplib::Request&, httplib::Response& res) {
+        int on = -1;
+        socklen_t length = sizeof on;
+        if (::getsockopt(connectionSocket(), IPPROTO_TCP, TCP_NODELAY, &on, &length) != 0)
+            on = -1;
+        res.set_content(std::to_string(on), "text/plain");
+    });
+    const int port = server.bindTo("127.0.0.1", 0);
+    QVERIFY(port > 0);
+    std::thread serving([&server] { server.listen_after_bind(); });
+    httplib::Client client("127.0.0.1", port);
+    client.set_keep_alive(true);
+    std::vector<std::string> answers;
+    for (int n = 0; n < 3; ++n) {
+        const auto res = client.Get("/nodelay");
+        answers.push_back(res ? res->body : "<no reply>");
+    }
+    server.stop();
+    serving.join();
+    QCOMPARE(answers, std::vector<std::string>(3, "1"));
+    QCOMPARE(connectionSocket(), -1);
 }
 
 QTEST_GUILESS_MAIN(ServerLimits)

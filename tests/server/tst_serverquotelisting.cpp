@@ -53,6 +53,8 @@ private slots:
     void wholeReply();
     void noValueShiftsTheFields_data();
     void noValueShiftsTheFields();
+    void streamedInPagesAsWritten_data();
+    void streamedInPagesAsWritten();
 };
 
 void QuoteListing::values_data()
@@ -144,6 +146,56 @@ void QuoteListing::noValueShiftsTheFields()
         for (std::size_t i = 0; i < quote.record.size(); ++i)
             QCOMPARE(unescaped(fields[qsizetype(i) + 1]), QString::fromStdString(quote.record[i]));
     }
+}
+
+void QuoteListing::streamedInPagesAsWritten_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("pageSize");
+
+    QTest::newRow("no quotes") << 0 << 3;
+    QTest::newRow("one") << 1 << 3;
+    QTest::newRow("a full page") << 3 << 3;
+    QTest::newRow("many pages") << 40 << 3;
+    QTest::newRow("one quote a page") << 7 << 1;
+}
+
+// The listing written as it is read is the listing's text, byte for byte, for records of every
+// awkward value; and no piece of it holds more than one page of records.
+void QuoteListing::streamedInPagesAsWritten()
+{
+    QFETCH(int, count);
+    QFETCH(int, pageSize);
+    std::vector<StoredQuote> quotes;
+    const auto& values = awkwardValues();
+    for (int n = 0; n < count; ++n) {
+        StoredQuote quote = quoteOf(1000 + 2 * n, values[std::size_t(n) % values.size()]);
+        quote.record[16] = "cust-" + std::to_string(n) + "@client.example";
+        quotes.push_back(quote);
+    }
+    std::size_t largestPage = 0;
+    int asked = 0;
+    ListingStream stream([&](long long after) {
+        ++asked;
+        std::vector<StoredQuote> page;
+        for (const StoredQuote& quote : quotes)
+            if (quote.number > after && page.size() < std::size_t(pageSize))
+                page.push_back(quote);
+        largestPage = std::max(largestPage, quoteListing(page).size());
+        return page;
+    });
+    std::string written;
+    std::size_t largestPiece = 0;
+    int pieces = 0;
+    while (const auto piece = stream.next()) {
+        written += *piece;
+        largestPiece = std::max(largestPiece, piece->size());
+        QVERIFY(++pieces <= count + 3);
+    }
+    QVERIFY(!stream.next());
+    QCOMPARE(written, quoteListing(quotes));
+    QCOMPARE(asked, (count + pageSize - 1) / pageSize + 1);
+    QVERIFY(largestPiece <= largestPage);
 }
 
 QTEST_APPLESS_MAIN(QuoteListing)

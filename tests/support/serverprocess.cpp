@@ -24,6 +24,8 @@ const QMap<QString, QString> &testDefaults()
         // itself need the production one, and they ask for it.
         {QStringLiteral("hash-memory-mib"), QStringLiteral("19")},
         {QStringLiteral("registrations-per-address"), QStringLiteral("1000000")},
+        {QStringLiteral("connections-per-address"), QStringLiteral("1000")},
+        {QStringLiteral("quotes-per-day"), QStringLiteral("1000000")},
     };
     return defaults;
 }
