@@ -1077,8 +1077,9 @@ std::vector<std::string> raisedLimits(const std::string& program)
             if (name.size() > std::strlen(unit) && name.ends_with(unit))
                 names.insert(name);
     }
+    // The hashing queue's shares cannot be larger than the queue (1024 at most).
     for (const std::string& name : names)
-        options.insert(options.end(), {name, "1000000"});
+        options.insert(options.end(), {name, name.starts_with("--hash-queue-") ? "1024" : "1000000"});
     return options;
 }
 
