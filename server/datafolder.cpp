@@ -117,6 +117,8 @@ void syncFolder(const fs::path& folder)
         failWith("cannot write", folder);
 }
 
+}  // namespace
+
 std::optional<std::string> readWholeFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -127,8 +129,6 @@ std::optional<std::string> readWholeFile(const fs::path& path)
         return std::nullopt;
     return content;
 }
-
-}  // namespace
 
 DataFolder::DataFolder(fs::path root) : m_root(std::move(root)) {}
 

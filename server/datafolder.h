@@ -73,4 +73,7 @@ private:
     std::filesystem::path m_freeBytesFile;
 };
 
+// A file's whole content; none when it cannot be read.
+std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+
 }  // namespace brellow::server

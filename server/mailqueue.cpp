@@ -31,17 +31,6 @@ std::string headerValue(std::string_view headers, std::string_view name)
     return {};
 }
 
-std::optional<std::string> readWhole(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return content;
-}
-
 // A rename is only on disk once its folder is.
 void syncFolder(const fs::path& folder)
 {
@@ -150,7 +139,7 @@ void MailQueue::moveTo(const fs::path& file, const fs::path& folder)
 bool MailQueue::deliverOne(const fs::path& file, Clock::time_point now)
 {
     const std::string name = file.filename().string();
-    const auto message = readWhole(file);
+    const auto message = readWholeFile(file);
     const auto envelope = message ? messageEnvelope(*message) : std::nullopt;
     std::string error = !message ? "cannot read the message" : !envelope ? "no sender or recipient" : "";
     if (error.empty())

@@ -20,32 +20,6 @@ Item {
     }
     MouseArea { anchors.fill: parent }
 
-    // One line of the list, bound to its text field.
-    component Line: ControlItem {
-        id: line
-        property bool strong: false
-        property string placeholder
-        readonly property string shown: control ? control.text : ""
-        // Lines the text may wrap to before it is cut (a long stock name takes two).
-        property int lines: 1
-        width: 380
-        height: Math.max(30, lineText.implicitHeight + 8)
-        Text {
-            id: lineText
-            anchors.fill: parent
-            verticalAlignment: Text.AlignVCenter
-            wrapMode: line.lines > 1 ? Text.Wrap : Text.NoWrap
-            maximumLineCount: line.lines
-            elide: Text.ElideRight
-            text: line.shown.length > 0 ? line.shown : line.placeholder
-            color: line.shown.length > 0 ? Theme.ink : Theme.muted
-            font.pixelSize: line.strong ? Theme.bodySize + 2 : Theme.bodySize - 1
-            font.bold: line.strong
-            font.italic: line.shown.length === 0
-        }
-    }
-    component Rule: Rectangle { width: 380; height: 1; color: Theme.rule }
-
     // One press sheet with the units on it; the cover and the inside sheets share the layout.
     component SheetDrawing: Item {
         id: sheetDrawing
@@ -160,23 +134,23 @@ Item {
         Column {
             x: 36; y: 100
             spacing: 2
-            Line { control: popup.screen.control("trimSize") }
-            Line { control: popup.screen.control("paperStock"); lines: 2 }
-            Line { control: popup.screen.control("paperStock2"); lines: 2 }
-            Line { control: popup.screen.control("frontColors") }
-            Line { control: popup.screen.control("backColors") }
-            Line { control: popup.screen.control("quantity") }
-            Line { control: popup.screen.control("coating") }
+            DetailLine { control: popup.screen.control("trimSize") }
+            DetailLine { control: popup.screen.control("paperStock"); lines: 2 }
+            DetailLine { control: popup.screen.control("paperStock2"); lines: 2 }
+            DetailLine { control: popup.screen.control("frontColors") }
+            DetailLine { control: popup.screen.control("backColors") }
+            DetailLine { control: popup.screen.control("quantity") }
+            DetailLine { control: popup.screen.control("coating") }
             // The operations line has no label of its own.
-            Line { control: popup.screen.control("additionalOperations1"); placeholder: "No extra operations" }
-            Rule {}
-            Line { control: popup.screen.control("numberUp") }
-            Line { control: popup.screen.control("sheetsRequired") }
-            Rule {}
-            Line { control: popup.screen.control("cost") }
-            Line { control: popup.screen.control("markup") }
-            Line { control: popup.screen.control("profit") }
-            Line { control: popup.screen.control("quotedPrice"); strong: true; height: 38 }
+            DetailLine { control: popup.screen.control("additionalOperations1"); placeholder: "No extra operations" }
+            DetailRule {}
+            DetailLine { control: popup.screen.control("numberUp") }
+            DetailLine { control: popup.screen.control("sheetsRequired") }
+            DetailRule {}
+            DetailLine { control: popup.screen.control("cost") }
+            DetailLine { control: popup.screen.control("markup") }
+            DetailLine { control: popup.screen.control("profit") }
+            DetailLine { control: popup.screen.control("quotedPrice"); strong: true; height: 38 }
         }
         // The press sheets.
         Rectangle {
